@@ -1,0 +1,49 @@
+# Varnel: setup, build, run, test, bench.
+SHELL := /bin/bash
+BUILD := build
+HOST_BUILD := $(BUILD)/host
+FILE ?=
+
+.PHONY: setup build ui host assets run test test-ui test-e2e test-host test-host-e2e bench clean
+
+setup:
+	@scripts/setup
+
+build: setup
+	@$(MAKE) --no-print-directory ui assets host
+
+ui:
+	cd ui && npm run --silent build
+
+# The page's build output becomes the host's compiled-in asset table.
+assets:
+	python3 scripts/gen_assets.py ui/dist $(HOST_BUILD)/generated/embedded_assets.cpp
+
+host:
+	cmake -S host -B $(HOST_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNEL_ASSETS_CPP=$(abspath $(HOST_BUILD))/generated/embedded_assets.cpp >/dev/null
+	cmake --build $(HOST_BUILD) -j$$(nproc)
+
+run: build
+	$(HOST_BUILD)/varnel_desktop $(if $(FILE),"$(FILE)")
+
+test: build
+	@$(MAKE) --no-print-directory test-ui test-host test-e2e test-host-e2e
+
+test-ui:
+	cd ui && npm run --silent typecheck && npx vitest run
+
+test-e2e:
+	cd ui && node --test e2e/
+
+test-host:
+	scripts/with-keyring ctest --test-dir $(HOST_BUILD) --output-on-failure -j$$(nproc)
+
+test-host-e2e:
+	scripts/host-e2e
+
+bench: build
+	cd ui && npx vitest bench --run
+	@for b in $(HOST_BUILD)/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+
+clean:
+	rm -rf $(BUILD) ui/dist
