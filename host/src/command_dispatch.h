@@ -14,6 +14,9 @@ struct Invocation {
   nlohmann::json args = nlohmann::json::object();
   std::function<void(const nlohmann::json&)> resolve;
   std::function<void(const std::string&)> reject;
+  // Answers with ready JSON text, so the key order of the result records stays as written.
+  // When unset, the text is parsed and handed to `resolve` (whose objects sort their keys).
+  std::function<void(const std::string&)> resolve_json;
 };
 
 // Runs one of the seven host commands and answers through the invocation.
