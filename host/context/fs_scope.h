@@ -1,0 +1,75 @@
+#pragma once
+// The set of paths the page's file-system commands may touch.
+//
+// Parts: (1) the application's data folder, (2) "varnel-v4" in the documents folder, (3) files and
+// folders the user picked in a dialog during this run, (4) paths the user chose before (picked
+// files and folders, the command-line file, the folders they were in), re-admitted at start from
+// the host's own record in the data folder, never from what the page claims, and (5) the files
+// beside an imported mesh file.
+
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace varnel {
+
+inline constexpr const char* FS_SCOPE_DOCUMENTS_SUBFOLDER = "varnel-v4";
+// The host's own files in the data folder; the page can neither read nor write them.
+inline constexpr const char* FS_SCOPE_PRIVATE_FOLDER = ".host";
+inline constexpr const char* FS_SCOPE_RECORD_FILE = "fs-scope-record.json";
+inline constexpr size_t FS_SCOPE_RECORD_LIMIT = 500;
+
+class FsScope {
+ public:
+  enum class Kind {
+    File,      // the path itself
+    Folder,    // the folder and everything below it
+    Dir,       // the folder itself (exists, status, listing) but not its contents
+    Siblings,  // the files directly inside the folder
+  };
+  struct Entry {
+    std::filesystem::path path;  // resolved form
+    Kind kind;
+  };
+
+  // app_data_dir: the application's data folder; documents_dir: the user's documents folder.
+  // The record of chosen paths lives in the data folder and is read back here.
+  FsScope(std::filesystem::path app_data_dir, std::filesystem::path documents_dir);
+
+  // Admits a path the user chose; `remember` also keeps it in the record for the next start.
+  void admit(const std::filesystem::path& path, Kind kind, bool remember);
+  // A file picked in a dialog: the file, its folder as a remembered place, and for a mesh file
+  // the files beside it (material and texture files it names).
+  void admit_picked_file(const std::filesystem::path& path);
+  void admit_picked_folder(const std::filesystem::path& path);
+
+  // The resolved path when it lies inside the scope (symbolic links followed), else nothing.
+  std::optional<std::filesystem::path> check(const std::string& path) const;
+  // Like check, but the last component is not followed: for removing a link itself.
+  std::optional<std::filesystem::path> check_entry(const std::string& path) const;
+
+  std::vector<Entry> admitted() const;
+  std::filesystem::path record_path() const;
+  std::filesystem::path private_folder() const;
+
+  // Absolute, with every symbolic link of the existing part resolved and ".." applied.
+  static std::optional<std::filesystem::path> resolve(const std::string& path);
+
+ private:
+  bool inside(const std::filesystem::path& resolved) const;
+  void load_record();
+  void save_record() const;
+
+  std::filesystem::path app_data_dir_;
+  std::filesystem::path documents_scope_;
+  mutable std::mutex mutex_;
+  std::vector<Entry> session_;   // admitted during this run or re-admitted from the record
+  std::vector<Entry> record_;    // what is kept for the next start, oldest first
+};
+
+// Whether `path` equals `root` or lies below it, comparing whole components.
+bool path_within(const std::filesystem::path& path, const std::filesystem::path& root);
+
+}  // namespace varnel
