@@ -1,0 +1,152 @@
+#include "auth/secure_store.h"
+
+#include <libsecret/secret.h>
+
+#include <memory>
+
+#include "auth/utf8_text.h"
+
+namespace varnel::auth {
+
+namespace {
+
+struct GErrorFree {
+  void operator()(GError* e) const { g_error_free(e); }
+};
+struct GObjectUnref {
+  void operator()(gpointer o) const { g_object_unref(o); }
+};
+struct SecretValueUnref {
+  void operator()(SecretValue* v) const { secret_value_unref(v); }
+};
+struct HashTableUnref {
+  void operator()(GHashTable* t) const { g_hash_table_unref(t); }
+};
+
+using ErrorPtr = std::unique_ptr<GError, GErrorFree>;
+using ServicePtr = std::unique_ptr<SecretService, GObjectUnref>;
+using ValuePtr = std::unique_ptr<SecretValue, SecretValueUnref>;
+using AttributesPtr = std::unique_ptr<GHashTable, HashTableUnref>;
+
+// Items are matched by service and account alone, whoever wrote them.
+const SecretSchema& credential_schema() {
+  static const SecretSchema schema = [] {
+    SecretSchema s{};
+    s.name = "com.orvik.varnel.desktop.Credential";
+    s.flags = SECRET_SCHEMA_DONT_MATCH_NAME;
+    s.attributes[0] = {"service", SECRET_SCHEMA_ATTRIBUTE_STRING};
+    s.attributes[1] = {"account", SECRET_SCHEMA_ATTRIBUTE_STRING};
+    return s;
+  }();
+  return schema;
+}
+
+// The key as it appears in an error text; the page only receives well-formed text.
+std::string shown(const std::string& key) { return utf8_lossy(key); }
+
+std::string describe(const GError* error) {
+  return error && error->message ? utf8_lossy(error->message) : std::string("unknown error");
+}
+
+// A connection of our own for one command, dropped when the command ends.
+ServicePtr open_service(ErrorPtr& error) {
+  GError* raw = nullptr;
+  SecretService* service =
+      secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION, nullptr, &raw);
+  error.reset(raw);
+  return ServicePtr(service);
+}
+
+// The attribute table borrows the entry's strings; it must not outlive the entry.
+AttributesPtr attributes_of(const Entry& entry) {
+  GHashTable* table = g_hash_table_new(g_str_hash, g_str_equal);
+  g_hash_table_insert(table, const_cast<char*>("service"), const_cast<char*>(entry.service.c_str()));
+  g_hash_table_insert(table, const_cast<char*>("account"), const_cast<char*>(entry.account.c_str()));
+  return AttributesPtr(table);
+}
+
+std::string failure(const char* step, const std::string& key, const std::string& reason) {
+  return std::string("keyring ") + step + " '" + shown(key) + "' failed: " + reason;
+}
+
+}  // namespace
+
+OpenResult open_entry(const std::string& key) {
+  // Secret Service attributes are D-Bus strings: UTF-8 without NUL characters.
+  if (!is_valid_utf8(key)) return failure("open", key, "the key is not valid UTF-8 text");
+  if (key.find('\0') != std::string::npos) return failure("open", key, "the key contains a NUL character");
+  return Entry{KEYCHAIN_SERVICE, key};
+}
+
+GetResult secure_store_get(const std::string& key) {
+  OpenResult opened = open_entry(key);
+  if (auto* error = std::get_if<std::string>(&opened)) return {std::nullopt, *error};
+  const Entry& entry = std::get<Entry>(opened);
+
+  ErrorPtr error;
+  ServicePtr service = open_service(error);
+  if (!service) return {std::nullopt, failure("get", key, describe(error.get()))};
+
+  AttributesPtr attributes = attributes_of(entry);
+  GError* raw = nullptr;
+  ValuePtr value(secret_service_lookup_sync(service.get(), &credential_schema(), attributes.get(), nullptr, &raw));
+  error.reset(raw);
+  if (error) return {std::nullopt, failure("get", key, describe(error.get()))};
+  if (!value) return {std::nullopt, std::nullopt};
+
+  gsize length = 0;
+  const gchar* data = secret_value_get(value.get(), &length);
+  std::string text(data ? data : "", data ? length : 0);
+  if (!is_valid_utf8(text)) return {std::nullopt, failure("get", key, "the stored data is not valid UTF-8 text")};
+  return {std::move(text), std::nullopt};
+}
+
+std::optional<std::string> secure_store_set(const std::string& key, const std::string& value) {
+  OpenResult opened = open_entry(key);
+  if (auto* error = std::get_if<std::string>(&opened)) return *error;
+  const Entry& entry = std::get<Entry>(opened);
+
+  ErrorPtr error;
+  ServicePtr service = open_service(error);
+  if (!service) return failure("set", key, describe(error.get()));
+
+  AttributesPtr attributes = attributes_of(entry);
+  ValuePtr secret(secret_value_new(value.data(), static_cast<gssize>(value.size()), "text/plain"));
+  const std::string label = "Varnel: " + key;
+  GError* raw = nullptr;
+  // Storing with the same attributes replaces the value of an existing item.
+  const gboolean stored = secret_service_store_sync(service.get(), &credential_schema(), attributes.get(),
+                                                    SECRET_COLLECTION_DEFAULT, label.c_str(), secret.get(),
+                                                    nullptr, &raw);
+  error.reset(raw);
+  if (!stored || error) return failure("set", key, describe(error.get()));
+  return std::nullopt;
+}
+
+std::optional<std::string> secure_store_delete(const std::string& key) {
+  OpenResult opened = open_entry(key);
+  if (auto* error = std::get_if<std::string>(&opened)) return *error;
+  const Entry& entry = std::get<Entry>(opened);
+
+  ErrorPtr error;
+  ServicePtr service = open_service(error);
+  if (!service) return failure("delete", key, describe(error.get()));
+
+  AttributesPtr attributes = attributes_of(entry);
+  GError* raw = nullptr;
+  // Nothing deleted without an error means there was no such item, which is fine.
+  secret_service_clear_sync(service.get(), &credential_schema(), attributes.get(), nullptr, &raw);
+  error.reset(raw);
+  if (error) return failure("delete", key, describe(error.get()));
+  return std::nullopt;
+}
+
+std::optional<std::string> secure_store_delete_keys(const std::vector<std::string>& keys) {
+  std::optional<std::string> pending;
+  for (const std::string& key : keys) {
+    if (auto error = secure_store_delete(key)) pending = "delete '" + shown(key) + "': " + *error;
+  }
+  return pending;
+}
+
+}  // namespace varnel::auth

@@ -1,0 +1,40 @@
+#pragma once
+// The page's small secrets in the desktop's credential store (the Secret Service),
+// one item per key: service KEYCHAIN_SERVICE, account = key.
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace varnel::auth {
+
+inline constexpr const char* KEYCHAIN_SERVICE = "Varnel-Desktop-v4-auth";
+
+// An addressed item; holds no connection, the store is reached only by the operations.
+struct Entry {
+  std::string service;
+  std::string account;
+};
+
+// Either the addressed item or the "keyring open" error text.
+using OpenResult = std::variant<Entry, std::string>;
+
+// Addresses the item for a key without touching the store. A key the Secret Service cannot
+// carry as an attribute (not valid UTF-8, or holding a NUL character) gives the open error.
+OpenResult open_entry(const std::string& key);
+
+// The outcome of a read: the stored text (or nothing when no item exists), or an error text.
+struct GetResult {
+  std::optional<std::string> value;
+  std::optional<std::string> error;
+};
+
+GetResult secure_store_get(const std::string& key);
+
+// These return the error text, or nothing on success.
+std::optional<std::string> secure_store_set(const std::string& key, const std::string& value);
+std::optional<std::string> secure_store_delete(const std::string& key);
+std::optional<std::string> secure_store_delete_keys(const std::vector<std::string>& keys);
+
+}  // namespace varnel::auth
