@@ -1,5 +1,7 @@
 #include "auth/secure_store.h"
 
+// For the session's object path, to close the session when a command ends.
+#define SECRET_API_SUBJECT_TO_CHANGE
 #include <libsecret/secret.h>
 
 #include <memory>
@@ -13,9 +15,6 @@ namespace {
 struct GErrorFree {
   void operator()(GError* e) const { g_error_free(e); }
 };
-struct GObjectUnref {
-  void operator()(gpointer o) const { g_object_unref(o); }
-};
 struct SecretValueUnref {
   void operator()(SecretValue* v) const { secret_value_unref(v); }
 };
@@ -23,8 +22,23 @@ struct HashTableUnref {
   void operator()(GHashTable* t) const { g_hash_table_unref(t); }
 };
 
+// Closes the service's session on the daemon before dropping the connection object: the daemon
+// would otherwise keep one session per command until the host exits.
+struct ServiceClose {
+  void operator()(SecretService* service) const {
+    if (const gchar* session = secret_service_get_session_dbus_path(service)) {
+      GDBusProxy* proxy = G_DBUS_PROXY(service);
+      GVariant* reply = g_dbus_connection_call_sync(g_dbus_proxy_get_connection(proxy), g_dbus_proxy_get_name(proxy),
+                                                    session, "org.freedesktop.Secret.Session", "Close", nullptr,
+                                                    nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+      if (reply) g_variant_unref(reply);
+    }
+    g_object_unref(service);
+  }
+};
+
 using ErrorPtr = std::unique_ptr<GError, GErrorFree>;
-using ServicePtr = std::unique_ptr<SecretService, GObjectUnref>;
+using ServicePtr = std::unique_ptr<SecretService, ServiceClose>;
 using ValuePtr = std::unique_ptr<SecretValue, SecretValueUnref>;
 using AttributesPtr = std::unique_ptr<GHashTable, HashTableUnref>;
 
