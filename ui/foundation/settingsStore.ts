@@ -263,7 +263,7 @@ function writeRaw(storage: PreferencesStorage | null, key: string, value: string
   }
 }
 
-/** Reads every preference in table order; bad or missing values give the defaults. */
+/** Reads every preference; bad or missing values give the defaults. */
 export function readSettingsValues(
   storage: PreferencesStorage | null,
   env: { devicePixelRatio?: number; language?: string } = {},
