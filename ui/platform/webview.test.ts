@@ -30,7 +30,7 @@ describe('setWebviewZoom', () => {
   it('asks the host to zoom the web view', async () => {
     const calls = hostAnswering(() => Promise.resolve(null));
     await setWebviewZoom(1.1);
-    expect(calls).toEqual([['webview_set_zoom', { value: 1.1 }]]);
+    expect(calls).toEqual([['webview.set_zoom', { value: 1.1 }]]);
   });
 
   it('swallows a refusal of the host and skips unusable factors', async () => {
@@ -38,6 +38,6 @@ describe('setWebviewZoom', () => {
     await expect(setWebviewZoom(0.9)).resolves.toBeUndefined();
     await setWebviewZoom(Number.NaN);
     await setWebviewZoom(0);
-    expect(calls).toEqual([['webview_set_zoom', { value: 0.9 }]]);
+    expect(calls).toEqual([['webview.set_zoom', { value: 0.9 }]]);
   });
 });

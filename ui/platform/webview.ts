@@ -8,7 +8,7 @@ import { hostBridge, invoke } from './hostBridge';
  */
 export function setWebviewZoom(value: number): Promise<void> {
   if (hostBridge() === null || !Number.isFinite(value) || value <= 0) return Promise.resolve();
-  return invoke('webview_set_zoom', { value }).then(
+  return invoke('webview.set_zoom', { value }).then(
     () => undefined,
     () => undefined,
   );
