@@ -1,0 +1,146 @@
+#include "bridge.h"
+
+#include <utility>
+
+#include "app_origin.h"
+#include "bridge_script.h"
+#include "gobject_ptr.h"
+
+namespace varnel::shell {
+namespace {
+
+std::string dump(const nlohmann::json& value) {
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// One answer owed to the page. Every call is answered exactly once: a command
+// that drops its invocation without answering is reported as such.
+class PendingReply {
+ public:
+  PendingReply(WebKitScriptMessageReply* reply, JSCContext* context, std::string command)
+      : reply_(webkit_script_message_reply_ref(reply)), context_(retain(context)), command_(std::move(command)) {}
+
+  ~PendingReply() {
+    if (!answered_) reject("command `" + command_ + "` gave no answer");
+    webkit_script_message_reply_unref(reply_);
+  }
+
+  PendingReply(const PendingReply&) = delete;
+  PendingReply& operator=(const PendingReply&) = delete;
+
+  void resolve_json(const std::string& json) {
+    if (answered_) return;
+    auto value = adopt(jsc_value_new_from_json(context_.get(), json.c_str()));
+    if (!value) {
+      jsc_context_clear_exception(context_.get());
+      reject("command `" + command_ + "` gave a result that is not JSON");
+      return;
+    }
+    answered_ = true;
+    webkit_script_message_reply_return_value(reply_, value.get());
+  }
+
+  void reject(const std::string& message) {
+    if (answered_) return;
+    answered_ = true;
+    webkit_script_message_reply_return_error_message(reply_, message.c_str());
+  }
+
+ private:
+  WebKitScriptMessageReply* reply_;
+  GObjectPtr<JSCContext> context_;
+  std::string command_;
+  bool answered_ = false;
+};
+
+}  // namespace
+
+Result<BridgeCall> parse_bridge_message(std::string_view text) {
+  nlohmann::json message = nlohmann::json::parse(text, nullptr, false);
+  if (message.is_discarded() || !message.is_object()) return Failure{"malformed bridge message"};
+  auto cmd = message.find("cmd");
+  if (cmd == message.end() || !cmd->is_string()) return Failure{"malformed bridge message: no command name"};
+  BridgeCall call;
+  call.command = cmd->get<std::string>();
+  if (auto token = message.find("token"); token != message.end() && token->is_string()) {
+    call.token = token->get<std::string>();
+  }
+  auto args = message.find("args");
+  if (args == message.end() || args->is_null()) {
+    call.args = nlohmann::json::object();
+  } else if (args->is_object()) {
+    call.args = std::move(*args);
+  } else {
+    return Failure{"invalid args for command `" + call.command + "`: the arguments must be a JSON object"};
+  }
+  return call;
+}
+
+std::string not_allowed_error(std::string_view command) {
+  return "command `" + std::string(command) + "` is not allowed for this page";
+}
+
+Bridge::Bridge(Application& app, const CommandRouter& router, std::string window_label, WebKitWebView* view,
+               WebKitUserContentManager* manager)
+    : app_(app),
+      router_(router),
+      window_label_(std::move(window_label)),
+      view_(view),
+      manager_(manager),
+      token_(new_bridge_token()) {
+  std::string handler(BRIDGE_HANDLER);
+  webkit_user_content_manager_register_script_message_handler_with_reply(manager_, handler.c_str(), nullptr);
+  handler_id_ = g_signal_connect(manager_, ("script-message-with-reply-received::" + handler).c_str(),
+                                 G_CALLBACK(on_message), this);
+
+  // Only the top frame of the application's own page gets the bridge.
+  std::string own_pages = app_url("*");
+  const char* allow[] = {own_pages.c_str(), nullptr};
+  WebKitUserScript* script =
+      webkit_user_script_new(bridge_script(token_).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
+  webkit_user_content_manager_add_script(manager_, script);
+  webkit_user_script_unref(script);
+}
+
+Bridge::~Bridge() {
+  if (handler_id_ != 0) g_signal_handler_disconnect(manager_, handler_id_);
+}
+
+gboolean Bridge::on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                            gpointer self) {
+  static_cast<Bridge*>(self)->handle(value, reply);
+  return TRUE;
+}
+
+void Bridge::handle(JSCValue* value, WebKitScriptMessageReply* reply) {
+  if (!jsc_value_is_string(value)) {
+    webkit_script_message_reply_return_error_message(reply, "malformed bridge message");
+    return;
+  }
+  GCharPtr text(jsc_value_to_string(value));
+  Result<BridgeCall> call = parse_bridge_message(text.get());
+  if (!call) {
+    webkit_script_message_reply_return_error_message(reply, call.error().c_str());
+    return;
+  }
+  // Checked at the time of the call: the page shown now must be our own, and the
+  // caller must hold the token that only our document-start script knows.
+  const char* shown = webkit_web_view_get_uri(view_);
+  if (shown == nullptr || !is_app_origin(shown) || call.value().token != token_) {
+    webkit_script_message_reply_return_error_message(reply, not_allowed_error(call.value().command).c_str());
+    return;
+  }
+
+  auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(value), call.value().command);
+  Invocation invocation;
+  invocation.command = std::move(call.value().command);
+  invocation.args = std::move(call.value().args);
+  invocation.resolve = [pending](const nlohmann::json& result) { pending->resolve_json(dump(result)); };
+  invocation.resolve_json = [pending](const std::string& json) { pending->resolve_json(json); };
+  invocation.reject = [pending](const std::string& message) { pending->reject(message); };
+  pending.reset();
+  router_.route(CallContext{&app_, window_label_}, invocation);
+}
+
+}  // namespace varnel::shell
