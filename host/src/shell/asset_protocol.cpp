@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <libsoup/soup.h>
+
 #include "app_origin.h"
 #include "content_type.h"
 #include "gobject_ptr.h"
@@ -21,7 +23,12 @@ void on_app_request(WebKitURISchemeRequest* request, gpointer user_data) {
   auto response = adopt(webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(length)));
   const char* reason = answer.status == 200 ? "OK" : answer.status == 404 ? "Not Found" : "Internal Server Error";
   webkit_uri_scheme_response_set_status(response.get(), answer.status, reason);
-  webkit_uri_scheme_response_set_content_type(response.get(), std::string(answer.content_type).c_str());
+  std::string content_type(answer.content_type);
+  webkit_uri_scheme_response_set_content_type(response.get(), content_type.c_str());
+  // Also as a header, so the page's fetch sees it.
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_replace(headers, "Content-Type", content_type.c_str());
+  webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes ownership
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 

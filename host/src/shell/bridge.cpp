@@ -28,15 +28,16 @@ class PendingReply {
   PendingReply(const PendingReply&) = delete;
   PendingReply& operator=(const PendingReply&) = delete;
 
+  // The result travels as JSON text, parsed by the page's bridge script: a value
+  // handed over as an object would lose the key order of the result records.
   void resolve_json(const std::string& json) {
     if (answered_) return;
-    auto value = adopt(jsc_value_new_from_json(context_.get(), json.c_str()));
-    if (!value) {
-      jsc_context_clear_exception(context_.get());
+    if (!nlohmann::json::accept(json)) {
       reject("command `" + command_ + "` gave a result that is not JSON");
       return;
     }
     answered_ = true;
+    auto value = adopt(jsc_value_new_string(context_.get(), json.c_str()));
     webkit_script_message_reply_return_value(reply_, value.get());
   }
 

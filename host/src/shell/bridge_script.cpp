@@ -27,7 +27,7 @@ constexpr const char* TEMPLATE = R"JS((() => {
       return Promise.reject(errorText(e));
     }
     return post(message).then(
-      (reply) => reply,
+      (reply) => JSON.parse(reply),
       (e) => { throw errorText(e); });
   };
 

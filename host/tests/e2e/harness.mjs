@@ -1,0 +1,259 @@
+// Drives the real host binary through Debian's WebKitWebDriver (WebDriver over HTTP).
+// Run inside a display and a D-Bus session with an unlocked keyring (scripts/host-e2e).
+//
+//   const host = await startHost();
+//   try {
+//     await host.waitForPage();
+//     const info = await host.invoke('get_device_info');
+//   } finally {
+//     await host.close();
+//   }
+
+import { spawn } from 'node:child_process';
+import { writeFile } from 'node:fs/promises';
+import { createServer } from 'node:net';
+import { dirname, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = dirname(fileURLToPath(import.meta.url));
+export const repoRoot = resolve(here, '../../..');
+export const defaultBinary = resolve(repoRoot, 'build/host/varnel_desktop');
+export const DRIVER = process.env.VARNEL_WEBDRIVER ?? '/usr/bin/WebKitWebDriver';
+const ELEMENT_KEY = 'element-6066-11e4-a52e-4f735466cecf';
+
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+async function freePort() {
+  return new Promise((done, fail) => {
+    const server = createServer();
+    server.unref();
+    server.on('error', fail);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => done(port));
+    });
+  });
+}
+
+export class WebDriverError extends Error {
+  constructor(method, path, status, body) {
+    const value = body?.value ?? {};
+    super(`${method} ${path} -> ${status} ${value.error ?? ''}: ${value.message ?? JSON.stringify(body)}`);
+    this.status = status;
+    this.error = value.error;
+  }
+}
+
+class Driver {
+  constructor(port, child) {
+    this.base = `http://127.0.0.1:${port}`;
+    this.child = child;
+    this.log = [];
+  }
+
+  async request(method, path, body) {
+    const response = await fetch(this.base + path, {
+      method,
+      headers: body === undefined ? {} : { 'content-type': 'application/json' },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const text = await response.text();
+    let parsed;
+    try {
+      parsed = text ? JSON.parse(text) : {};
+    } catch {
+      parsed = { value: { message: text } };
+    }
+    if (!response.ok) throw new WebDriverError(method, path, response.status, parsed);
+    return parsed.value;
+  }
+
+  async waitReady(timeoutMs) {
+    const deadline = Date.now() + timeoutMs;
+    for (;;) {
+      if (this.child.exitCode !== null) throw new Error(`WebKitWebDriver exited (${this.child.exitCode})`);
+      try {
+        await this.request('GET', '/status');
+        return;
+      } catch (e) {
+        if (Date.now() > deadline) throw new Error(`WebKitWebDriver did not answer: ${e.message}`);
+        await sleep(50);
+      }
+    }
+  }
+
+  async stop() {
+    if (this.child.exitCode !== null || this.child.signalCode !== null) return;
+    const exited = new Promise((done) => this.child.once('exit', done));
+    // The driver leads its own process group, which also holds the host it launched.
+    try {
+      process.kill(-this.child.pid, 'SIGTERM');
+    } catch {
+      return;
+    }
+    const timer = setTimeout(() => {
+      try {
+        process.kill(-this.child.pid, 'SIGKILL');
+      } catch {
+        /* already gone */
+      }
+    }, 3000);
+    await exited;
+    clearTimeout(timer);
+  }
+}
+
+// One running host under WebDriver control.
+export class HostSession {
+  constructor(driver, sessionId) {
+    this.driver = driver;
+    this.id = sessionId;
+    this.path = `/session/${sessionId}`;
+  }
+
+  command(method, path, body) {
+    return this.driver.request(method, this.path + path, body);
+  }
+
+  // Runs `script` (a function body) in the page; `arguments` holds `args`.
+  executeScript(script, args = []) {
+    return this.command('POST', '/execute/sync', { script, args });
+  }
+
+  // Runs `script` in the page; it ends by calling `arguments[arguments.length - 1](result)`.
+  executeAsync(script, args = []) {
+    return this.command('POST', '/execute/async', { script, args });
+  }
+
+  // Calls a command through the page's bridge: {ok: true, value} or {ok: false, error}.
+  invoke(cmd, args) {
+    return this.executeAsync(
+      `const done = arguments[arguments.length - 1];
+       const [cmd, args] = arguments;
+       const host = window.__VARNEL_HOST__;
+       if (!host) { done({ ok: false, error: 'no bridge in this page' }); return; }
+       host.invoke(cmd, args === null ? undefined : args).then(
+         (value) => done({ ok: true, value: value === undefined ? null : value }),
+         (error) => done({ ok: false, error: typeof error === 'string' ? error : String(error), type: typeof error }));`,
+      [cmd, args ?? null],
+    );
+  }
+
+  // Like invoke, but the result comes back as the page's JSON text of it, so the
+  // key order the page received can be checked (WebDriver's own transfer reorders keys).
+  async invokeJson(cmd, args) {
+    return this.executeAsync(
+      `const done = arguments[arguments.length - 1];
+       const [cmd, args] = arguments;
+       window.__VARNEL_HOST__.invoke(cmd, args === null ? undefined : args).then(
+         (value) => done(JSON.stringify(value)),
+         (error) => done({ error: String(error) }));`,
+      [cmd, args ?? null],
+    );
+  }
+
+  title() {
+    return this.command('GET', '/title');
+  }
+
+  url() {
+    return this.command('GET', '/url');
+  }
+
+  navigate(url) {
+    return this.command('POST', '/url', { url });
+  }
+
+  async findElement(css) {
+    const found = await this.command('POST', '/element', { using: 'css selector', value: css });
+    return found[ELEMENT_KEY];
+  }
+
+  attribute(elementId, name) {
+    return this.command('GET', `/element/${elementId}/attribute/${encodeURIComponent(name)}`);
+  }
+
+  click(elementId) {
+    return this.command('POST', `/element/${elementId}/click`, {});
+  }
+
+  async screenshot(file) {
+    const png = Buffer.from(await this.command('GET', '/screenshot'), 'base64');
+    if (file) await writeFile(file, png);
+    return png;
+  }
+
+  // Polls `script` (a function body returning a value) until it returns something truthy.
+  async waitFor(script, { timeoutMs = 20000, intervalMs = 100, what = 'condition' } = {}) {
+    const deadline = Date.now() + timeoutMs;
+    let last;
+    for (;;) {
+      try {
+        last = await this.executeScript(script);
+        if (last) return last;
+      } catch (e) {
+        last = e;
+      }
+      if (Date.now() > deadline) throw new Error(`timed out waiting for ${what} (last: ${last})`);
+      await sleep(intervalMs);
+    }
+  }
+
+  // Waits until the start page is loaded from the asset table and its root has rendered.
+  waitForPage(selector = '#start-screen') {
+    return this.waitFor(
+      `return document.readyState === 'complete' && document.querySelector(${JSON.stringify(selector)}) !== null;`,
+      { what: `page element ${selector}` },
+    );
+  }
+
+  async close() {
+    try {
+      await this.command('DELETE', '');
+    } catch {
+      /* the driver is stopped next in any case */
+    }
+    await this.driver.stop();
+  }
+}
+
+// Starts WebKitWebDriver and a session that launches the host binary in automation mode.
+export async function startHost({ binary = defaultBinary, args = [], timeoutMs = 30000 } = {}) {
+  const port = await freePort();
+  const child = spawn(DRIVER, [`--port=${port}`, '--host=127.0.0.1'], {
+    detached: true,
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  const driver = new Driver(port, child);
+  const keep = (chunk) => {
+    driver.log.push(chunk.toString());
+    if (driver.log.length > 400) driver.log.shift();
+  };
+  child.stdout.on('data', keep);
+  child.stderr.on('data', keep);
+  try {
+    await driver.waitReady(timeoutMs);
+    const created = await driver.request('POST', '/session', {
+      capabilities: {
+        alwaysMatch: {
+          'webkitgtk:browserOptions': { binary, args: ['--automation', ...args] },
+        },
+      },
+    });
+    return new HostSession(driver, created.sessionId);
+  } catch (e) {
+    await driver.stop();
+    e.message += `\n--- driver and host output ---\n${driver.log.join('')}`;
+    throw e;
+  }
+}
+
+// Runs `body(host)` against a fresh host and always shuts it down.
+export async function withHost(body, options) {
+  const host = await startHost(options);
+  try {
+    return await body(host);
+  } finally {
+    await host.close();
+  }
+}
