@@ -1,4 +1,4 @@
-import type { ButtonHTMLAttributes, ReactNode } from 'react';
+import type { ButtonHTMLAttributes, ReactNode, Ref } from 'react';
 import { Spinner } from './Spinner';
 import './ui.css';
 
@@ -8,6 +8,7 @@ export interface ButtonProps extends ButtonHTMLAttributes<HTMLButtonElement> {
   variant?: ButtonVariant;
   size?: 'sm' | 'md';
   active?: boolean;
+  ref?: Ref<HTMLButtonElement>;
 }
 
 function classes(...parts: (string | false | undefined)[]): string {
@@ -37,6 +38,7 @@ export function Button({
 export interface IconButtonProps extends ButtonHTMLAttributes<HTMLButtonElement> {
   size?: 'sm' | 'md' | 'lg';
   active?: boolean;
+  ref?: Ref<HTMLButtonElement>;
 }
 
 /** Glyph size in px for each icon-button size. */

@@ -1,0 +1,233 @@
+import {
+  createContext,
+  useContext,
+  useEffect,
+  useLayoutEffect,
+  useRef,
+  useState,
+  type ReactNode,
+} from 'react';
+import { createPortal } from 'react-dom';
+import { Check, ChevronRight } from 'lucide-react';
+import { KeyCaps } from './keyCaps';
+import { placeMenuPopup, placeSubmenu, windowSize } from './popupPlacement';
+import { useKeyLayer } from './useKeyLayer';
+import './ui.css';
+
+interface MenuBarContextValue {
+  openLabel: string | null;
+  setOpenLabel: (label: string | null) => void;
+}
+
+const MenuBarContext = createContext<MenuBarContextValue | null>(null);
+
+function useMenuBar(component: string): MenuBarContextValue {
+  const value = useContext(MenuBarContext);
+  if (!value) throw new Error(`${component} must be used inside <MenuBar>`);
+  return value;
+}
+
+export const SUBMENU_CLOSE_DELAY_MS = 60;
+
+export function MenuBar({ children, className }: { children?: ReactNode; className?: string }) {
+  const [openLabel, setOpenLabel] = useState<string | null>(null);
+  return (
+    <MenuBarContext.Provider value={{ openLabel, setOpenLabel }}>
+      <div className={`vk-menubar${className ? ` ${className}` : ''}`} role="menubar">
+        {children}
+      </div>
+    </MenuBarContext.Provider>
+  );
+}
+
+function useWindowResize(active: boolean, onResize: () => void): void {
+  const handler = useRef(onResize);
+  handler.current = onResize;
+  useEffect(() => {
+    if (!active) return;
+    const listener = () => handler.current();
+    window.addEventListener('resize', listener);
+    return () => window.removeEventListener('resize', listener);
+  }, [active]);
+}
+
+export function MenuButton({ label, icon, children }: { label: string; icon?: ReactNode; children?: ReactNode }) {
+  const bar = useMenuBar('MenuButton');
+  const open = bar.openLabel === label;
+  const buttonRef = useRef<HTMLButtonElement>(null);
+  const popupRef = useRef<HTMLDivElement>(null);
+  const [pos, setPos] = useState<{ left: number; top: number } | null>(null);
+
+  const place = () => {
+    const button = buttonRef.current;
+    const popup = popupRef.current;
+    if (!button || !popup) return;
+    const r = button.getBoundingClientRect();
+    setPos(
+      placeMenuPopup(
+        { left: r.left, top: r.top, right: r.right, bottom: r.bottom },
+        { width: popup.offsetWidth, height: popup.offsetHeight },
+        windowSize(),
+      ),
+    );
+  };
+
+  useLayoutEffect(() => {
+    if (open) place();
+    else setPos(null);
+  }, [open]);
+  useWindowResize(open, place);
+  useKeyLayer(open, () => bar.setOpenLabel(null));
+
+  return (
+    <>
+      <button
+        ref={buttonRef}
+        type="button"
+        role="menuitem"
+        aria-haspopup="menu"
+        aria-expanded={open}
+        className={`vk-menubar__button${open ? ' vk-menubar__button--open' : ''}`}
+        onClick={() => bar.setOpenLabel(open ? null : label)}
+        onPointerEnter={() => {
+          if (bar.openLabel !== null && !open) bar.setOpenLabel(label);
+        }}
+      >
+        {icon}
+        {label}
+      </button>
+      {open &&
+        createPortal(
+          <>
+            <div className="vk-popup-backdrop" onMouseDown={() => bar.setOpenLabel(null)} />
+            <div
+              ref={popupRef}
+              role="menu"
+              aria-label={label}
+              className="vk-menu vk-menu--bar"
+              style={{ left: pos?.left ?? 0, top: pos?.top ?? 0, visibility: pos ? 'visible' : 'hidden' }}
+            >
+              {children}
+            </div>
+          </>,
+          document.body,
+        )}
+    </>
+  );
+}
+
+export interface MenuItemProps {
+  label: ReactNode;
+  shortcut?: string;
+  disabled?: boolean;
+  checked?: boolean;
+  onSelect?: () => void;
+}
+
+export function MenuItem({ label, shortcut, disabled = false, checked, onSelect }: MenuItemProps) {
+  const bar = useMenuBar('MenuItem');
+  const radio = checked !== undefined;
+  return (
+    <button
+      type="button"
+      role={radio ? 'menuitemradio' : 'menuitem'}
+      aria-checked={radio ? checked : undefined}
+      aria-disabled={disabled || undefined}
+      className={`vk-menu__item${disabled ? ' vk-menu__item--disabled' : ''}`}
+      onClick={() => {
+        if (disabled) return;
+        bar.setOpenLabel(null);
+        onSelect?.();
+      }}
+    >
+      <span className="vk-menu__check" aria-hidden>
+        {radio && checked ? <Check size={13} /> : null}
+      </span>
+      <span className="vk-menu__label">{label}</span>
+      {shortcut && (
+        <span className="vk-menu__shortcut">
+          <KeyCaps shortcut={shortcut} />
+        </span>
+      )}
+    </button>
+  );
+}
+
+export function MenuSeparator() {
+  return <div className="vk-menu__separator" role="separator" />;
+}
+
+export function MenuSubmenu({ label, disabled = false, children }: { label: ReactNode; disabled?: boolean; children?: ReactNode }) {
+  useMenuBar('MenuSubmenu');
+  const [open, setOpen] = useState(false);
+  const itemRef = useRef<HTMLDivElement>(null);
+  const popupRef = useRef<HTMLDivElement>(null);
+  const closeTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
+  const [pos, setPos] = useState<{ left: number; top: number } | null>(null);
+
+  const cancelClose = () => {
+    if (closeTimer.current !== undefined) clearTimeout(closeTimer.current);
+    closeTimer.current = undefined;
+  };
+  const openNow = () => {
+    if (disabled) return;
+    cancelClose();
+    setOpen(true);
+  };
+  const closeSoon = () => {
+    cancelClose();
+    closeTimer.current = setTimeout(() => setOpen(false), SUBMENU_CLOSE_DELAY_MS);
+  };
+  useEffect(() => cancelClose, []);
+
+  const place = () => {
+    const item = itemRef.current;
+    const popup = popupRef.current;
+    if (!item || !popup) return;
+    const r = item.getBoundingClientRect();
+    setPos(
+      placeSubmenu(
+        { left: r.left, top: r.top, right: r.right, bottom: r.bottom },
+        { width: popup.offsetWidth, height: popup.offsetHeight },
+        windowSize(),
+      ),
+    );
+  };
+  useLayoutEffect(() => {
+    if (open) place();
+    else setPos(null);
+  }, [open]);
+  useWindowResize(open, place);
+
+  return (
+    <div
+      ref={itemRef}
+      role="menuitem"
+      aria-haspopup="menu"
+      aria-expanded={open}
+      aria-disabled={disabled || undefined}
+      className={`vk-menu__item vk-menu__item--submenu${disabled ? ' vk-menu__item--disabled' : ''}`}
+      onPointerEnter={openNow}
+      onPointerLeave={closeSoon}
+      onClick={openNow}
+    >
+      <span className="vk-menu__check" aria-hidden />
+      <span className="vk-menu__label">{label}</span>
+      <ChevronRight size={13} aria-hidden />
+      {open &&
+        createPortal(
+          <div
+            ref={popupRef}
+            role="menu"
+            className="vk-menu vk-menu--sub"
+            style={{ left: pos?.left ?? 0, top: pos?.top ?? 0, visibility: pos ? 'visible' : 'hidden' }}
+            onPointerEnter={cancelClose}
+            onPointerLeave={closeSoon}
+          >
+            {children}
+          </div>,
+          document.body,
+        )}
+    </div>
+  );
+}
