@@ -1,0 +1,18 @@
+export default {
+  ok: "OK",
+  cancel: "Cancel",
+  close: "Close",
+  listSeparator: ", ",
+  apply: "Apply",
+  enable: "On",
+  disable: "Off",
+  light: "Light",
+  dark: "Dark",
+  untitled: "Untitled",
+  delete: "Delete",
+  increase: "Increase",
+  decrease: "Decrease",
+  openMenu: "Open menu",
+  more: "More",
+  moreTools: "More tools",
+};

@@ -1,0 +1,15 @@
+export default {
+  delete: "Delete",
+  deleteTitle: "Delete",
+  yes: "Yes",
+  no: "No",
+  titleDefault: "Confirm",
+  saveTitle: "Unsaved changes",
+  saveSave: "Save",
+  saveDiscard: "Don't save",
+  saveMessageClose: "The current project has unsaved changes.\nSave before closing?",
+  saveMessageNew: "The current project has unsaved changes.\nSave before creating a new project?",
+  saveMessageOpen: "The current project has unsaved changes.\nSave before opening another project?",
+  groupingFolderMoveTitle: "Group",
+  groupingFolderMoveMessage: "The grouped items will be moved to \"{{folder}}\".\nProceed?",
+};

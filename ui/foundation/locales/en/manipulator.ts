@@ -1,0 +1,4 @@
+export default {
+  rotationStep: "Step",
+  rotationSnap: "Snap",
+};

@@ -1,0 +1,18 @@
+export default {
+  ok: "OK",
+  cancel: "キャンセル",
+  close: "閉じる",
+  listSeparator: "、",
+  apply: "適用",
+  enable: "有効",
+  disable: "無効",
+  light: "ライト",
+  dark: "ダーク",
+  untitled: "無題",
+  delete: "削除",
+  increase: "増やす",
+  decrease: "減らす",
+  openMenu: "メニューを開く",
+  more: "その他",
+  moreTools: "その他のツール",
+};

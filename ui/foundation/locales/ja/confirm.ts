@@ -1,0 +1,15 @@
+export default {
+  delete: "削除",
+  deleteTitle: "削除の確認",
+  yes: "はい",
+  no: "いいえ",
+  titleDefault: "確認",
+  saveTitle: "未保存の変更",
+  saveSave: "保存する",
+  saveDiscard: "保存しない",
+  saveMessageClose: "現在のプロジェクトに未保存の変更があります。\n保存してから閉じますか？",
+  saveMessageNew: "現在のプロジェクトに未保存の変更があります。\n保存してから新規作成しますか？",
+  saveMessageOpen: "現在のプロジェクトに未保存の変更があります。\n保存してから別のプロジェクトを開きますか？",
+  groupingFolderMoveTitle: "グループ化",
+  groupingFolderMoveMessage: "グループ化した材料は「{{folder}}」フォルダに移動します。\nよろしいですか？",
+};

@@ -1,0 +1,4 @@
+export default {
+  rotationStep: "刻み",
+  rotationSnap: "スナップ",
+};
