@@ -91,6 +91,29 @@ describe('host bridge', { timeout: 120000 }, () => {
     assert.deepEqual(got, [true]);
   });
 
+  it('refuses calls that do not come through the page\'s own bridge', async () => {
+    // What a frame of another origin could do: post to the message handler directly.
+    const refused = await host.executeAsync(
+      `const done = arguments[arguments.length - 1];
+       window.webkit.messageHandlers.varnelHost.postMessage(JSON.stringify({ cmd: 'get_device_info', args: {} }))
+         .then((v) => done({ ok: true, v }), (e) => done({ ok: false, error: e instanceof Error ? e.message : String(e) }));`,
+    );
+    assert.deepEqual(refused, { ok: false, error: 'command `get_device_info` is not allowed for this page' });
+  });
+
+  it('loads no frame of another origin that could reach the bridge', async () => {
+    const heard = await host.executeAsync(
+      `const done = arguments[arguments.length - 1];
+       const heard = [];
+       window.addEventListener('message', (e) => heard.push(String(e.data)));
+       const frame = document.createElement('iframe');
+       frame.src = 'data:text/html,<script>parent.postMessage("loaded:" + typeof window.__VARNEL_HOST__, "*")</script>';
+       document.body.appendChild(frame);
+       setTimeout(() => { frame.remove(); done(heard); }, 1000);`,
+    );
+    assert.deepEqual(heard, []);
+  });
+
   it('keeps the view on its own origin', async () => {
     await host.executeScript(`window.location.href = 'https://example.invalid/'; return null;`);
     await new Promise((done) => setTimeout(done, 500));
