@@ -218,11 +218,14 @@ export class HostSession {
 }
 
 // Starts WebKitWebDriver and a session that launches the host binary in automation mode.
-export async function startHost({ binary = defaultBinary, args = [], timeoutMs = 30000 } = {}) {
+// `args` follow "--automation" on the host's command line (a project path, say); `env` is
+// added to the environment the driver and so the host inherit (XDG folders, say).
+export async function startHost({ binary = defaultBinary, args = [], env = {}, timeoutMs = 30000 } = {}) {
   const port = await freePort();
   const child = spawn(DRIVER, [`--port=${port}`, '--host=127.0.0.1'], {
     detached: true,
     stdio: ['ignore', 'pipe', 'pipe'],
+    env: { ...process.env, ...env },
   });
   const driver = new Driver(port, child);
   const keep = (chunk) => {
