@@ -1,0 +1,61 @@
+// @vitest-environment happy-dom
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { SegmentedControl, SplitButton } from './toolbarKit';
+import { click, mount, type Mounted } from './testUtils';
+
+let mounted: Mounted | null = null;
+afterEach(() => {
+  mounted?.unmount();
+  mounted = null;
+});
+
+describe('SplitButton', () => {
+  it('runs the current item, and a chosen item becomes current', () => {
+    const ran: string[] = [];
+    const items = ['move', 'rotate', 'scale'].map((key) => ({
+      key,
+      label: key,
+      icon: null,
+      disabled: key === 'scale',
+      onSelect: () => ran.push(key),
+    }));
+    mounted = mount(<SplitButton items={items} defaultKey="move" activeKey="rotate" />);
+    const main = () => document.querySelector<HTMLElement>('.vk-split__main')!;
+    click(main());
+    expect(ran).toEqual(['move']);
+    expect(main().getAttribute('aria-pressed')).toBe('false');
+
+    click(document.querySelector('.vk-split__arrow'));
+    const entries = document.querySelectorAll<HTMLElement>('[role="menuitem"]');
+    expect(entries[0].classList.contains('vk-menu__item--current')).toBe(true);
+    click(entries[2]);
+    expect(ran).toEqual(['move']);
+    click(entries[1]);
+    expect(ran).toEqual(['move', 'rotate']);
+    expect(document.querySelector('[role="menu"]')).toBeNull();
+    expect(main().textContent).toBe('rotate');
+    expect(main().getAttribute('aria-pressed')).toBe('true');
+  });
+});
+
+describe('SegmentedControl', () => {
+  it('reports a new choice only', () => {
+    const onChange = vi.fn();
+    mounted = mount(
+      <SegmentedControl
+        value="a"
+        onChange={onChange}
+        ariaLabel="pick"
+        options={[
+          { value: 'a', label: 'A' },
+          { value: 'b', label: 'B' },
+        ]}
+      />,
+    );
+    const [a, b] = document.querySelectorAll<HTMLElement>('[role="radio"]');
+    click(a);
+    click(b);
+    expect(onChange.mock.calls).toEqual([['b']]);
+    expect(a.getAttribute('aria-checked')).toBe('true');
+  });
+});
