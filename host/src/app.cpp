@@ -9,7 +9,9 @@
 
 #include "command_dispatch.h"
 #include "host_capabilities.h"
+#include "shell/capabilities/services.h"
 #include "shell/command_line.h"
+#include "shell/window_setup.h"
 
 namespace varnel {
 namespace {
@@ -59,11 +61,7 @@ shell::Result<AppContext> inner() {
 std::optional<std::string> setup_app(shell::Application& app) {
   // The window "main" gets its menu, title-bar inset and full-screen observer here;
   // without that window there is nothing to set up.
-  WebKitWebView* view = app.web_view(MAIN_WINDOW_CONFIG.label);
-  if (view == nullptr) return std::nullopt;
-  GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(view));
-  if (!GTK_IS_WINDOW(toplevel) || gtk_bin_get_child(GTK_BIN(toplevel)) != GTK_WIDGET(view)) return std::nullopt;
-  return std::nullopt;
+  return shell::setup_main_window(app);
 }
 
 int run(int argc, char** argv) {
@@ -75,6 +73,7 @@ int run(int argc, char** argv) {
   }
 
   shell::AppBuilder builder;
+  builder.capability(shell::caps::core_capability());
   for (shell::Capability& capability : host_capabilities()) builder.capability(std::move(capability));
   builder.invoke_handler(dispatch_command).setup(setup_app);
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "shell/capabilities/services.h"
+
 namespace varnel {
 
 std::vector<shell::Capability> host_capabilities() {
@@ -12,6 +14,7 @@ std::vector<shell::Capability> host_capabilities() {
     capability.name = std::string(spec.name);
     capabilities.push_back(std::move(capability));
   }
+  shell::caps::attach_commands(capabilities);
   return capabilities;
 }
 
