@@ -26,6 +26,13 @@ std::array<guint64, 3> version_parts(std::string_view version) {
   return parts;
 }
 
+// A close request of the page or of the automation session closes the window, the
+// same way as the window's own close button.
+void on_view_close(WebKitWebView* view, gpointer) {
+  GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(view));
+  if (gtk_widget_is_toplevel(toplevel)) gtk_window_close(GTK_WINDOW(toplevel));
+}
+
 void on_activate(GApplication*, gpointer) {
   // The windows exist before the loop starts; activation has nothing left to do.
 }
@@ -87,8 +94,9 @@ std::optional<std::string> Application::start() {
     return "cannot register the application: " + std::string(error ? error->message : "unknown error");
   }
 
-  // Page storage (local storage, IndexedDB) lives in the application's own folders.
-  GCharPtr data_dir(g_build_filename(g_get_user_data_dir(), identifier.c_str(), nullptr));
+  // Page storage (local storage, IndexedDB) lives in the application's own data folder,
+  // apart from the files the page keeps there itself.
+  GCharPtr data_dir(g_build_filename(g_get_user_data_dir(), identifier.c_str(), "webview", nullptr));
   GCharPtr cache_dir(g_build_filename(g_get_user_cache_dir(), identifier.c_str(), nullptr));
   auto data_manager = adopt(webkit_website_data_manager_new("base-data-directory", data_dir.get(),
                                                             "base-cache-directory", cache_dir.get(), nullptr));
@@ -127,6 +135,7 @@ std::optional<std::string> Application::create_window(const MainWindowConfig& co
   }
   window->bridge = std::make_unique<Bridge>(*this, router_, window->label, window->view, window->content_manager.get());
   install_navigation_policy(window->view);
+  g_signal_connect(window->view, "close", G_CALLBACK(on_view_close), nullptr);
 
   window->window = GTK_WINDOW(gtk_application_window_new(gtk_app_.get()));
   GtkWindow* gtk_window = window->window;

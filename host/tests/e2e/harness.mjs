@@ -10,14 +10,14 @@
 //   }
 
 import { spawn } from 'node:child_process';
-import { writeFile } from 'node:fs/promises';
+import { readFile, writeFile } from 'node:fs/promises';
 import { createServer } from 'node:net';
 import { dirname, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const repoRoot = resolve(here, '../../..');
-export const defaultBinary = resolve(repoRoot, 'build/host/varnel_desktop');
+export const defaultBinary = process.env.VARNEL_HOST_BINARY ?? resolve(repoRoot, 'build/host/varnel_desktop');
 export const DRIVER = process.env.VARNEL_WEBDRIVER ?? '/usr/bin/WebKitWebDriver';
 const ELEMENT_KEY = 'element-6066-11e4-a52e-4f735466cecf';
 
@@ -205,6 +205,34 @@ export class HostSession {
       `return document.readyState === 'complete' && document.querySelector(${JSON.stringify(selector)}) !== null;`,
       { what: `page element ${selector}` },
     );
+  }
+
+  // The host process that the driver launched (Linux: from the driver's children).
+  async hostPid() {
+    const children = await readFile(`/proc/${this.driver.child.pid}/task/${this.driver.child.pid}/children`, 'utf8');
+    const pids = children.trim().split(/\s+/).filter(Boolean).map(Number);
+    return pids.length > 0 ? pids[0] : null;
+  }
+
+  // Closes the window as the user would and waits until the host has exited, so the
+  // page's storage is written out the way it is at a real close.
+  async closeWindow({ timeoutMs = 10000 } = {}) {
+    const pid = await this.hostPid();
+    try {
+      await this.command('DELETE', '/window');
+    } catch {
+      /* the session may end with its last window */
+    }
+    const deadline = Date.now() + timeoutMs;
+    while (pid !== null && Date.now() < deadline) {
+      try {
+        process.kill(pid, 0);
+      } catch {
+        return;
+      }
+      await sleep(50);
+    }
+    if (pid !== null) throw new Error(`host ${pid} did not exit after its window closed`);
   }
 
   async close() {
