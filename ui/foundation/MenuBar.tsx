@@ -17,6 +17,16 @@ import './ui.css';
 interface MenuBarContextValue {
   openLabel: string | null;
   setOpenLabel: (label: string | null) => void;
+  /** Menu buttons by label, so the backdrop of an open menu can tell which one is under the pointer. */
+  buttons: Map<string, HTMLElement>;
+}
+
+function buttonAt(buttons: Map<string, HTMLElement>, x: number, y: number): string | null {
+  for (const [label, element] of buttons) {
+    const r = element.getBoundingClientRect();
+    if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return label;
+  }
+  return null;
 }
 
 const MenuBarContext = createContext<MenuBarContextValue | null>(null);
@@ -31,8 +41,9 @@ export const SUBMENU_CLOSE_DELAY_MS = 60;
 
 export function MenuBar({ children, className }: { children?: ReactNode; className?: string }) {
   const [openLabel, setOpenLabel] = useState<string | null>(null);
+  const [buttons] = useState(() => new Map<string, HTMLElement>());
   return (
-    <MenuBarContext.Provider value={{ openLabel, setOpenLabel }}>
+    <MenuBarContext.Provider value={{ openLabel, setOpenLabel, buttons }}>
       <div className={`vk-menubar${className ? ` ${className}` : ''}`} role="menubar">
         {children}
       </div>
@@ -79,6 +90,15 @@ export function MenuButton({ label, icon, children }: { label: string; icon?: Re
   useWindowResize(open, place);
   useKeyLayer(open, () => bar.setOpenLabel(null));
 
+  useEffect(() => {
+    const element = buttonRef.current;
+    if (!element) return;
+    bar.buttons.set(label, element);
+    return () => {
+      if (bar.buttons.get(label) === element) bar.buttons.delete(label);
+    };
+  }, [bar.buttons, label]);
+
   return (
     <>
       <button
@@ -99,7 +119,18 @@ export function MenuButton({ label, icon, children }: { label: string; icon?: Re
       {open &&
         createPortal(
           <>
-            <div className="vk-popup-backdrop" onMouseDown={() => bar.setOpenLabel(null)} />
+            <div
+              className="vk-popup-backdrop"
+              onMouseDown={(event) => {
+                // The backdrop covers the bar too: a press on another menu's button opens it.
+                const hit = buttonAt(bar.buttons, event.clientX, event.clientY);
+                bar.setOpenLabel(hit !== null && hit !== label ? hit : null);
+              }}
+              onPointerMove={(event) => {
+                const hit = buttonAt(bar.buttons, event.clientX, event.clientY);
+                if (hit !== null && hit !== label) bar.setOpenLabel(hit);
+              }}
+            />
             <div
               ref={popupRef}
               role="menu"
