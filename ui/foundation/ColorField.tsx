@@ -94,7 +94,7 @@ function HexInput({ value, onCommit }: { value: string; onCommit: (hex: string) 
       onChange={(event) => setText(event.target.value)}
       onBlur={commit}
       onKeyDown={(event) => {
-        if (event.key === 'Enter') {
+        if (event.key === 'Enter' && !event.nativeEvent.isComposing) {
           event.preventDefault();
           commit();
         }

@@ -203,7 +203,7 @@ export function NumberField({
           onChange={(event) => setEditText(event.target.value)}
           onBlur={commit}
           onKeyDown={(event) => {
-            if (event.key === 'Enter') {
+            if (event.key === 'Enter' && !event.nativeEvent.isComposing) {
               event.preventDefault();
               commit();
               inputRef.current?.blur();

@@ -14,6 +14,8 @@ let installedOn: Window | null = null;
 
 function onKeyDown(event: KeyboardEvent): void {
   if (event.key !== 'Escape' && event.key !== 'Esc') return;
+  // Escape during text composition only cancels the composition.
+  if (event.isComposing) return;
   const top = layers[layers.length - 1];
   if (!top) return;
   event.stopPropagation();
