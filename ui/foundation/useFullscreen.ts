@@ -2,7 +2,7 @@ import { useEffect, useState } from 'react';
 import { hostBridge, invoke, listen } from '../platform/hostBridge';
 
 /** Shell command that answers whether the host window is in full screen. */
-export const WINDOW_IS_FULLSCREEN_COMMAND = 'window_is_fullscreen';
+export const WINDOW_IS_FULLSCREEN_COMMAND = 'window.is_fullscreen';
 export const FULLSCREEN_EVENT = 'window:fullscreen';
 
 /** Whether the host window is in full screen; always false outside the desktop host. */
