@@ -71,13 +71,15 @@ void add_file_system_commands(Capability& capability, std::shared_ptr<Services> 
                 inv.resolve(nullptr);
               }));
 
-  add_command(capability, "fs.read_dir", scoped(services, [](Invocation& inv, const fs::path& p) {
+  // Lists what the scope lets the page reach; the host's own files stay out of sight.
+  add_command(capability, "fs.read_dir", scoped(services, [services](Invocation& inv, const fs::path& p) {
                 std::error_code ec;
                 fs::directory_iterator it(p, ec);
                 if (ec) return inv.reject("cannot read the folder " + p.string() + ": " + ec.message());
                 nlohmann::json entries = nlohmann::json::array();
                 for (; it != fs::directory_iterator(); it.increment(ec)) {
                   if (ec) break;
+                  if (!scope_of(*services).check_entry(it->path().string())) continue;
                   std::error_code e2;
                   const bool link = it->is_symlink(e2);
                   entries.push_back({{"name", valid_utf8(it->path().filename().string())},

@@ -1,0 +1,371 @@
+// The shell's capabilities in the real host: the file-system scope grown by dialogs, refusals
+// outside it, atomic writes, window events and the inset, and the self-updater against a local
+// HTTPS server.
+
+import assert from 'node:assert/strict';
+import { execFileSync, spawn } from 'node:child_process';
+import { createHash, generateKeyPairSync, randomBytes, sign } from 'node:crypto';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync, chmodSync } from 'node:fs';
+import { createServer } from 'node:https';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+
+import { startHost } from './harness.mjs';
+
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+async function until(check, what, timeoutMs = 15000) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await sleep(100);
+  }
+}
+
+// A private home for one host: data, config and documents folders of its own.
+function makeHome() {
+  const home = mkdtempSync(join(tmpdir(), 'varnel-caps-e2e-'));
+  for (const dir of ['data', 'config', 'Documents', 'outside']) mkdirSync(join(home, dir), { recursive: true });
+  return {
+    home,
+    appData: join(home, 'data', 'com.orvik.varnel.desktop'),
+    env: {
+      HOME: home,
+      XDG_DATA_HOME: join(home, 'data'),
+      XDG_CONFIG_HOME: join(home, 'config'),
+      VARNEL_TEST_DIALOG_ANSWERS: join(home, 'dialog-answers.json'),
+      VARNEL_TEST_INSET_LOG: join(home, 'inset.log'),
+    },
+  };
+}
+
+// Collects host events in the page under window.__events[name].
+function recordEvents(host, name) {
+  return host.executeScript(
+    `const name = arguments[0];
+     window.__events = window.__events || {};
+     window.__events[name] = [];
+     window.__VARNEL_HOST__.listen(name, (payload) => window.__events[name].push(payload));
+     return true;`,
+    [name],
+  );
+}
+const recorded = (host, name) => host.executeScript('return (window.__events || {})[arguments[0]] || [];', [name]);
+
+describe('file-system scope and dialogs', { timeout: 120000 }, () => {
+  let host;
+  let paths;
+
+  before(async () => {
+    paths = makeHome();
+    host = await startHost({ env: paths.env });
+    await host.waitForPage();
+  });
+
+  after(async () => {
+    await host?.close();
+    rmSync(paths.home, { recursive: true, force: true });
+  });
+
+  it('reads a file only after the user picked it in a dialog', async () => {
+    const picked = join(paths.home, 'outside', 'chair.tarvo4');
+    const sibling = join(paths.home, 'outside', 'table.tarvo4');
+    writeFileSync(picked, '{"chair":true}');
+    writeFileSync(sibling, '{"table":true}');
+
+    const before = await host.invoke('fs.read_text_file', { path: picked });
+    assert.equal(before.ok, false);
+    assert.match(before.error, /not allowed/);
+
+    writeFileSync(paths.env.VARNEL_TEST_DIALOG_ANSWERS, JSON.stringify([picked]));
+    const chosen = await host.invoke('dialog.open', {
+      title: 'Open project',
+      filters: [{ name: 'Varnel project file', extensions: ['tarvo4', 'tarvo', 'json'] }],
+      defaultPath: join(paths.home, 'Documents'),
+    });
+    assert.deepEqual(chosen, { ok: true, value: picked });
+    assert.deepEqual(await host.invoke('fs.read_text_file', { path: picked }), { ok: true, value: '{"chair":true}' });
+    // Its neighbour was never chosen.
+    const neighbour = await host.invoke('fs.read_text_file', { path: sibling });
+    assert.equal(neighbour.ok, false);
+    assert.match(neighbour.error, /not allowed/);
+    // Nor can a ".." walk out of the picked file's folder.
+    const walk = await host.invoke('fs.read_text_file', { path: join(paths.home, 'outside', '..', 'dialog-answers.json') });
+    assert.equal(walk.ok, false);
+    // A cancelled dialog answers null.
+    writeFileSync(paths.env.VARNEL_TEST_DIALOG_ANSWERS, JSON.stringify([null]));
+    assert.deepEqual(await host.invoke('dialog.save', { defaultPath: 'x.pdf' }), { ok: true, value: null });
+  });
+
+  it('refuses a read outside the scope and a command the table does not grant', async () => {
+    const outside = await host.invoke('fs.read_file', { path: '/etc/hostname' });
+    assert.equal(outside.ok, false);
+    assert.match(outside.error, /not allowed/);
+    const notGranted = await host.invoke('fs.rename', { from: '/a', to: '/b' });
+    assert.equal(notGranted.ok, false);
+  });
+
+  it('writes by replacing the file whole, and reads bytes back', async () => {
+    const dir = (await host.invoke('path.app_data_dir')).value;
+    assert.equal(dir, paths.appData);
+    assert.deepEqual(await host.invoke('fs.mkdir', { path: join(dir, 'parts'), recursive: true }), { ok: true, value: null });
+    const file = join(dir, 'parts', 'shelf.json');
+    writeFileSync(file, 'old content that is longer than the new one');
+    assert.deepEqual(await host.invoke('fs.write_text_file', { path: file, text: '{"v":2}' }), { ok: true, value: null });
+    assert.equal(readFileSync(file, 'utf8'), '{"v":2}');
+    assert.deepEqual(readdirSync(join(dir, 'parts')), ['shelf.json']);  // no temporary file left
+
+    // A write that cannot succeed leaves what was there.
+    mkdirSync(join(dir, 'parts', 'folder.json'));
+    const failed = await host.invoke('fs.write_text_file', { path: join(dir, 'parts', 'folder.json'), text: 'x' });
+    assert.equal(failed.ok, false);
+    assert.ok(existsSync(join(dir, 'parts', 'folder.json')));
+
+    const bytes = Buffer.from([0, 1, 2, 254, 255]);
+    const write = await host.invoke('fs.write_file', { path: join(dir, 'b.bin'), data: bytes.toString('base64') });
+    assert.deepEqual(write, { ok: true, value: null });
+    const read = await host.invoke('fs.read_file', { path: join(dir, 'b.bin') });
+    assert.deepEqual(Buffer.from(read.value, 'base64'), bytes);
+    const stat = await host.invoke('fs.stat', { path: join(dir, 'b.bin') });
+    assert.equal(stat.value.size, 5);
+    assert.equal(stat.value.isFile, true);
+    const list = await host.invoke('fs.read_dir', { path: dir });
+    const names = list.value.map((e) => e.name);
+    assert.ok(names.includes('b.bin') && names.includes('parts'), names.join());
+    assert.ok(!names.includes('.host'), 'the host record stays hidden');
+    assert.deepEqual(await host.invoke('fs.remove', { path: join(dir, 'b.bin') }), { ok: true, value: null });
+    assert.deepEqual(await host.invoke('fs.exists', { path: join(dir, 'b.bin') }), { ok: true, value: false });
+  });
+
+  it('answers the command-line query and the window queries', async () => {
+    const matches = await host.invoke('cli.matches');
+    assert.deepEqual(matches.value.args.file, { value: null, occurrences: 0 });
+    assert.deepEqual(await host.invoke('window.is_fullscreen'), { ok: true, value: false });
+    assert.deepEqual(await host.invoke('webview.set_zoom', { value: 1.1 }), { ok: true, value: null });
+    assert.deepEqual(await host.invoke('webview.set_zoom', { value: 1 }), { ok: true, value: null });
+    const opened = await host.invoke('opener.open', { path: 'file:///etc/passwd' });
+    assert.equal(opened.ok, false);
+    assert.match(opened.error, /not allowed/);
+  });
+
+  it('re-applies the inset on a resize, not on a move', async () => {
+    const lines = () => (existsSync(paths.env.VARNEL_TEST_INSET_LOG) ? readFileSync(paths.env.VARNEL_TEST_INSET_LOG, 'utf8').trim().split('\n') : []);
+    await until(() => lines().length >= 1, 'the inset at start');
+    await sleep(500);
+    const start = lines().length;
+    assert.deepEqual(await host.invoke('window.set_size', { width: 1200, height: 800 }), { ok: true, value: null });
+    await until(() => lines().length === start + 1, 'the inset after a resize');
+    assert.match(lines().at(-1), /^inset 14 18 1200x800$/);
+    await host.command('POST', '/window/rect', { x: 30, y: 40 });
+    await sleep(800);
+    assert.equal(lines().length, start + 1);
+  });
+});
+
+describe('command-line file and the host record at restart', { timeout: 120000 }, () => {
+  it('admits the command-line file and, after a restart, the file picked before', async () => {
+    const paths = makeHome();
+    const project = join(paths.home, 'outside', 'desk.tarvo4');
+    const picked = join(paths.home, 'outside', 'stool.tarvo4');
+    writeFileSync(project, 'desk');
+    writeFileSync(picked, 'stool');
+    try {
+      let host = await startHost({ env: paths.env, args: [project] });
+      try {
+        await host.waitForPage();
+        const matches = await host.invoke('cli.matches');
+        assert.equal(matches.value.args.file.value, project);
+        assert.deepEqual(await host.invoke('fs.read_text_file', { path: project }), { ok: true, value: 'desk' });
+        writeFileSync(paths.env.VARNEL_TEST_DIALOG_ANSWERS, JSON.stringify([picked]));
+        assert.equal((await host.invoke('dialog.open', {})).value, picked);
+      } finally {
+        await host.close();
+      }
+      host = await startHost({ env: paths.env });
+      try {
+        await host.waitForPage();
+        assert.deepEqual(await host.invoke('fs.read_text_file', { path: picked }), { ok: true, value: 'stool' });
+        assert.deepEqual(await host.invoke('fs.read_text_file', { path: project }), { ok: true, value: 'desk' });
+      } finally {
+        await host.close();
+      }
+    } finally {
+      rmSync(paths.home, { recursive: true, force: true });
+    }
+  });
+});
+
+// A window manager makes full screen real under Xvfb.
+function startWindowManager() {
+  if (!existsSync('/usr/bin/openbox')) return null;
+  const wm = spawn('/usr/bin/openbox', ['--sm-disable'], { stdio: 'ignore' });
+  return wm;
+}
+
+describe('full screen', { timeout: 120000 }, () => {
+  let host;
+  let wm;
+  let paths;
+
+  before(async () => {
+    paths = makeHome();
+    wm = startWindowManager();
+    await sleep(500);
+    host = await startHost({ env: paths.env });
+    await host.waitForPage();
+  });
+
+  after(async () => {
+    await host?.close();
+    if (wm) wm.kill('SIGTERM');
+    rmSync(paths.home, { recursive: true, force: true });
+  });
+
+  it('emits exactly one true on entering and one false on leaving', { skip: !existsSync('/usr/bin/openbox') && 'no window manager' }, async () => {
+    await recordEvents(host, 'window:fullscreen');
+    // Full screen needs a user's click in the page.
+    await host.executeScript(
+      `const b = document.createElement('button');
+       b.id = 'e2e-fullscreen';
+       b.textContent = 'full screen';
+       b.style.cssText = 'position:fixed;left:8px;top:8px;z-index:2147483647';
+       b.onclick = () => document.documentElement.requestFullscreen();
+       document.body.appendChild(b);
+       return true;`,
+    );
+    await host.click(await host.findElement('#e2e-fullscreen'));
+    await until(async () => (await recorded(host, 'window:fullscreen')).length >= 1, 'entering full screen');
+    assert.deepEqual(await host.invoke('window.is_fullscreen'), { ok: true, value: true });
+    await host.executeAsync('const done = arguments[0]; document.exitFullscreen().then(() => done(true), (e) => done(String(e)));');
+    await until(async () => (await recorded(host, 'window:fullscreen')).length >= 2, 'leaving full screen');
+    await sleep(800);
+    assert.deepEqual(await recorded(host, 'window:fullscreen'), [true, false]);
+    assert.deepEqual(await host.invoke('window.is_fullscreen'), { ok: true, value: false });
+  });
+});
+
+// ---- the self-updater against a local HTTPS server ----
+
+function minisignKey() {
+  const { publicKey, privateKey } = generateKeyPairSync('ed25519');
+  const raw = Buffer.from(publicKey.export({ format: 'jwk' }).x, 'base64url');
+  const keyId = randomBytes(8);
+  const file = `untrusted comment: minisign public key\n${Buffer.concat([Buffer.from('Ed'), keyId, raw]).toString('base64')}\n`;
+  return { privateKey, keyId, config: Buffer.from(file).toString('base64') };
+}
+
+function minisignSignature(key, data) {
+  const hash = createHash('blake2b512').update(data).digest();
+  const signature = sign(null, hash, key.privateKey);
+  const trusted = `timestamp:${Math.floor(Date.now() / 1000)}\tfile:varnel.tar.gz\thashed`;
+  const global = sign(null, Buffer.concat([signature, Buffer.from(trusted)]), key.privateKey);
+  const file =
+    'untrusted comment: signature from minisign secret key\n' +
+    `${Buffer.concat([Buffer.from('ED'), key.keyId, signature]).toString('base64')}\n` +
+    `trusted comment: ${trusted}\n${global.toString('base64')}\n`;
+  return Buffer.from(file).toString('base64');
+}
+
+describe('self-updater', { timeout: 180000 }, () => {
+  let server;
+  let work;
+
+  before(() => {
+    work = mkdtempSync(join(tmpdir(), 'varnel-updater-e2e-'));
+  });
+  after(() => {
+    server?.close();
+    rmSync(work, { recursive: true, force: true });
+  });
+
+  it('installs only an archive whose signature is good, then starts the new version', async () => {
+    // Certificate for 127.0.0.1, trusted only through the updater's test setting.
+    execFileSync('openssl', ['req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-days', '1', '-subj', '/CN=127.0.0.1',
+      '-addext', 'subjectAltName=IP:127.0.0.1', '-keyout', join(work, 'key.pem'), '-out', join(work, 'cert.pem')], { stdio: 'ignore' });
+
+    // The new version: a program that notes it was started, and its version file.
+    const release = join(work, 'release');
+    mkdirSync(release);
+    writeFileSync(join(release, 'varnel_desktop'), '#!/bin/sh\necho "started $*" > "$VARNEL_TEST_RELAUNCH_MARKER"\n');
+    chmodSync(join(release, 'varnel_desktop'), 0o755);
+    writeFileSync(join(release, 'VERSION'), '9.0.0');
+    execFileSync('tar', ['-czf', join(work, 'varnel.tar.gz'), '-C', release, '.']);
+    const archive = readFileSync(join(work, 'varnel.tar.gz'));
+
+    const key = minisignKey();
+    const other = minisignKey();
+    let signature = minisignSignature(other, archive);  // first: signed with a key the host does not trust
+    server = createServer({ key: readFileSync(join(work, 'key.pem')), cert: readFileSync(join(work, 'cert.pem')) }, (req, res) => {
+      if (req.url === '/data/updater.json') {
+        const { port } = server.address();
+        res.setHeader('content-type', 'application/json');
+        res.end(JSON.stringify({
+          version: '9.0.0',
+          notes: 'new things',
+          pub_date: '2026-12-01T00:00:00Z',
+          platforms: { 'linux-x86_64': { url: `https://127.0.0.1:${port}/varnel.tar.gz`, signature } },
+        }));
+      } else if (req.url === '/varnel.tar.gz') {
+        res.setHeader('content-length', archive.length);
+        res.end(archive);
+      } else {
+        res.statusCode = 404;
+        res.end();
+      }
+    });
+    await new Promise((done) => server.listen(0, '127.0.0.1', done));
+    const { port } = server.address();
+
+    const installed = join(work, 'installed', 'Varnel');
+    mkdirSync(installed, { recursive: true });
+    writeFileSync(join(installed, 'varnel_desktop'), 'old program');
+    writeFileSync(join(installed, 'VERSION'), '4.1.6');
+    const marker = join(work, 'relaunched');
+    const paths = makeHome();
+    const host = await startHost({
+      env: {
+        ...paths.env,
+        VARNEL_TEST_UPDATER_ENDPOINT: `https://127.0.0.1:${port}/data/updater.json`,
+        VARNEL_TEST_UPDATER_PUBKEY: key.config,
+        VARNEL_TEST_UPDATER_CA: join(work, 'cert.pem'),
+        VARNEL_TEST_UPDATER_INSTALL_DIR: installed,
+        VARNEL_TEST_RELAUNCH_MARKER: marker,
+      },
+    });
+    try {
+      await host.waitForPage();
+      await recordEvents(host, 'updater:progress');
+      const check = await host.invoke('updater.check');
+      assert.deepEqual(check, {
+        ok: true,
+        value: { version: '9.0.0', currentVersion: '4.1.6', body: 'new things', date: '2026-12-01T00:00:00Z' },
+      });
+      const refused = await host.invoke('updater.download_and_install');
+      assert.equal(refused.ok, false);
+      assert.match(refused.error, /not installed: the signature was made with another key/);
+      assert.equal(readFileSync(join(installed, 'VERSION'), 'utf8'), '4.1.6');
+      assert.equal(readFileSync(join(installed, 'varnel_desktop'), 'utf8'), 'old program');
+      assert.deepEqual(readdirSync(join(work, 'installed')), ['Varnel']);
+      const events = await recorded(host, 'updater:progress');
+      assert.equal(events[0].event, 'Started');
+      assert.equal(events[0].data.contentLength, archive.length);
+      assert.equal(events.at(-1).event, 'Finished');
+      assert.equal(existsSync(marker), false);
+
+      // Now correctly signed: installed, and the new program is started in place of the host.
+      signature = minisignSignature(key, archive);
+      assert.equal((await host.invoke('updater.check')).ok, true);
+      host.invoke('updater.download_and_install').catch(() => {});
+      await until(() => existsSync(marker), 'the new version to start', 30000);
+      assert.match(readFileSync(marker, 'utf8'), /^started --automation/);
+      assert.equal(readFileSync(join(installed, 'VERSION'), 'utf8'), '9.0.0');
+      assert.deepEqual(readdirSync(join(work, 'installed')), ['Varnel']);
+    } finally {
+      await host.close();
+      rmSync(paths.home, { recursive: true, force: true });
+    }
+  });
+});
