@@ -53,5 +53,3 @@ export { KeyCaps, shortcutCaps } from './keyCaps';
 export { useKeyLayer } from './useKeyLayer';
 export { pushKeyLayer } from './keyLayers';
 export { Z_MODAL, Z_POPUP_BACKDROP, Z_POPUP, Z_TOOLTIP, Z_TOAST, POPUP_MARGIN } from './layers';
-export { UiCatalogPage } from './UiCatalogPage';
-export { useHashRoute, UI_CATALOG_ROUTE } from './useHashRoute';
