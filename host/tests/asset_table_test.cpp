@@ -52,7 +52,9 @@ TEST(EmbeddedAssets, EveryEntryDecompressesToItsSizeInPathOrder) {
   const auto entries = embedded_assets().entries();
   ASSERT_FALSE(entries.empty());
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (i > 0) EXPECT_LT(entries[i - 1].path, entries[i].path) << "table must be sorted for lookup";
+    if (i > 0) {
+      EXPECT_LT(entries[i - 1].path, entries[i].path) << "table must be sorted for lookup";
+    }
     EXPECT_TRUE(entries[i].path.starts_with('/')) << entries[i].path;
     auto body = load_asset(entries[i].path);
     ASSERT_TRUE(body.has_value()) << entries[i].path;
@@ -103,7 +105,9 @@ TEST(AssetProtocol, AnswersFromTheTableWithStatusAndType) {
     shell::AssetResponse answer = shell::answer_asset_request(embedded_assets(), c.uri);
     EXPECT_EQ(answer.status, c.status) << c.uri;
     EXPECT_EQ(answer.content_type, c.type) << c.uri;
-    if (c.status != 200) EXPECT_TRUE(answer.body.empty()) << c.uri;
+    if (c.status != 200) {
+      EXPECT_TRUE(answer.body.empty()) << c.uri;
+    }
   }
   EXPECT_EQ(shell::answer_asset_request(embedded_assets(), "app://localhost/index.html").body, *load_asset("/index.html"));
 }
