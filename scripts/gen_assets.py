@@ -37,7 +37,13 @@ CACHE_DIR_NAME = "asset-cache"
 def collect(dist):
     """Returns [(path, file system path)] for every file below dist."""
     found = []
+    seen = set()
     for root, dirs, files in os.walk(dist, followlinks=True):
+        real = os.path.realpath(root)
+        if real in seen:  # a linked folder that loops back
+            dirs[:] = []
+            continue
+        seen.add(real)
         dirs.sort()
         for name in files:
             full = os.path.join(root, name)
