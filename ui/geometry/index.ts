@@ -1,0 +1,57 @@
+// The geometry subsystem's entry: importing it once links the mesh builders, the solid
+// operation, the text measurer and the mesh library into the document model.
+import { registerMeshBuilders } from '../model/meshBuilders';
+import { setSolidOperation } from '../model/mergeSolids';
+import { setTextAspectMeasurer } from '../model/models';
+import { setPolygonSource } from '../model/objectStore';
+import type { ObjectPlain } from '../model/types';
+import { createDmeshResolver } from './dmeshResolver';
+import { buildExtrudeTextGeometry } from './extrudeText';
+import { meshFactoryHooks } from './materialHooks';
+import {
+  createBooleanMesh, createBoxPartMesh, createCylinderMesh, createExtrudeMesh, createMergedMesh, createPolygonMesh,
+  createRoundBoardMesh, createSteelProfileMesh, createTubeMesh, createWaveBoardMesh, createWireMeshMesh,
+} from './meshFactory';
+import { findPartsCatalogEntry } from './partsCatalog';
+import { createScrewMesh } from './screwGeometry';
+import { solidOperation } from './solidOps';
+
+let linked = false;
+
+export function linkGeometry(): void {
+  if (linked) return;
+  linked = true;
+  registerMeshBuilders({
+    createBoxPartMesh, createCylinderMesh, createRoundBoardMesh, createTubeMesh, createWaveBoardMesh, createWireMeshMesh,
+    createSteelProfileMesh, createExtrudeMesh, createPolygonMesh, createBooleanMesh, createMergedMesh,
+    createScrewMesh: (plain: ObjectPlain) => createScrewMesh(plain),
+  });
+  setSolidOperation((plains, operation) => solidOperation(plains, operation));
+  setTextAspectMeasurer((plain) => {
+    const font = meshFactoryHooks().getFontJP();
+    if (!font) return null;
+    const r = buildExtrudeTextGeometry(plain.text || 'Text', plain.size, font);
+    r.geometry.dispose();
+    return { aspect: r.aspectRatio, fallback: r.isFallback };
+  });
+  let resolver: ReturnType<typeof createDmeshResolver> | null = null;
+  setPolygonSource({
+    resolve: (name) => (resolver ??= createDmeshResolver())(name),
+    labelOf: (name) => findPartsCatalogEntry(name)?.label ?? null,
+  });
+}
+
+linkGeometry();
+
+export * from './meshFactory';
+export * from './solidOps';
+export { dropDistance, dropDistanceByRays } from './dropDistance';
+export { loadManifold } from './manifoldLoader';
+export { meshObb, obbsIntersect, expandObb } from './obb';
+export { parseDmesh, type DmeshData } from './dmesh';
+export { createDmeshResolver, type DmeshResolver } from './dmeshResolver';
+export { getPartsCatalog, getPartsCatalogWithUserParts, findPartsCatalogEntry } from './partsCatalog';
+export { userPartsStore, newUserPartId, userModelName, isUserModelName, userPartIdFromModelName } from './userPartsStore';
+export { setMeshFactoryHooks, type MeshFactoryHooks } from './materialHooks';
+export { createPatternLine } from './patternLine';
+export { createEdgeLineMaterial } from './finishObjectMesh';
