@@ -369,3 +369,57 @@ describe('self-updater', { timeout: 180000 }, () => {
     }
   });
 });
+
+describe('window state, close requests and the clipboard', { timeout: 120000 }, () => {
+  it('restores the saved size at the next start', async () => {
+    const paths = makeHome();
+    try {
+      let host = await startHost({ env: paths.env });
+      try {
+        await host.waitForPage();
+        assert.deepEqual(await host.invoke('window.set_size', { width: 1100, height: 760 }), { ok: true, value: null });
+        await until(async () => (await host.invoke('window.inner_size')).value.width === 1100, 'the new size');
+      } finally {
+        await host.close();
+      }
+      const saved = JSON.parse(readFileSync(join(paths.env.XDG_CONFIG_HOME, 'com.orvik.varnel.desktop', '.window-state.json'), 'utf8'));
+      assert.deepEqual(Object.keys(saved.main).sort(), ['fullscreen', 'height', 'maximized', 'visible', 'width', 'x', 'y']);
+      host = await startHost({ env: paths.env });
+      try {
+        await host.waitForPage();
+        assert.deepEqual((await host.invoke('window.inner_size')).value, { width: 1100, height: 760 });
+      } finally {
+        await host.close();
+      }
+    } finally {
+      rmSync(paths.home, { recursive: true, force: true });
+    }
+  });
+
+  it('round-trips clipboard text and asks the page before closing', async () => {
+    const paths = makeHome();
+    const host = await startHost({ env: paths.env });
+    try {
+      await host.waitForPage();
+      const text = `家具 ${process.pid}`;
+      assert.deepEqual(await host.invoke('clipboard.write_text', { text }), { ok: true, value: null });
+      assert.deepEqual(await host.invoke('clipboard.read_text'), { ok: true, value: text });
+      const png = execFileSync('python3', ['-c', `import base64,zlib,struct
+def chunk(t, d): return struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d))
+raw = b'\\x00\\xff\\x00\\x00\\xff'
+print(base64.b64encode(b'\\x89PNG\\r\\n\\x1a\\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 1, 1, 8, 6, 0, 0, 0)) + chunk(b'IDAT', zlib.compress(raw)) + chunk(b'IEND', b'')).decode())`]).toString().trim();
+      assert.deepEqual(await host.invoke('clipboard.write_image', { png }), { ok: true, value: null });
+      const notPng = await host.invoke('clipboard.write_image', { png: Buffer.from('GIF89a').toString('base64') });
+      assert.equal(notPng.ok, false);
+
+      await recordEvents(host, 'window:close_requested');
+      assert.deepEqual(await host.invoke('event.listen', { event: 'window:close_requested' }), { ok: true, value: null });
+      assert.deepEqual(await host.invoke('window.close'), { ok: true, value: null });
+      await until(async () => (await recorded(host, 'window:close_requested')).length === 1, 'the close request');
+      assert.deepEqual(await host.invoke('window.is_visible'), { ok: true, value: true });
+    } finally {
+      await host.close();
+      rmSync(paths.home, { recursive: true, force: true });
+    }
+  });
+});
