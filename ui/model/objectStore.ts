@@ -694,13 +694,12 @@ export const objectStore = createStore<ObjectState>()(
           touched.push(plain);
           return plain;
         });
-        // Models displaced by a patch lose their mesh unless their record comes back.
-        const kept = new Set<Slot>(slots);
+        // Patches address whole records by index, so a model at a replaced or removed
+        // index never survives; its mesh goes unless its record comes back.
         const touchedIds = new Set(touched.map((p) => p.id));
         for (const p of patches) {
-          const index = p.path[1] as number;
-          const old = current[index];
-          if ((p.op === 'replace' || p.op === 'remove') && old && !kept.has(old) && !touchedIds.has(old.id)) removeMeshOf(old.id);
+          const old = current[p.path[1] as number];
+          if ((p.op === 'replace' || p.op === 'remove') && old && !touchedIds.has(old.id)) removeMeshOf(old.id);
         }
         const objects: AnyModel[] = [];
         for (const slot of slots) {
