@@ -1,4 +1,4 @@
-import { Color, EdgesGeometry, LineBasicMaterial, LineSegments, Material, Mesh, Object3D, SRGBColorSpace, Vector3 } from 'three';
+import { BufferGeometry, Color, EdgesGeometry, LineBasicMaterial, LineSegments, Material, Mesh, Object3D, SRGBColorSpace, Vector3 } from 'three';
 import type { ColorRGB, ObjectPlain } from '../model/types';
 
 export const EDGE_LINE_ANGLE_DEG = 35;
@@ -25,7 +25,8 @@ export function materialList(obj: Object3D): Material[] {
 
 /** The child edge line of a mesh: edges where faces meet at more than 35 degrees. */
 export function createEdgeLine(mesh: Mesh, color: ColorRGB): LineSegments {
-  const line = new LineSegments(new EdgesGeometry(mesh.geometry, EDGE_LINE_ANGLE_DEG), createEdgeLineMaterial(color));
+  const source = mesh.geometry?.getAttribute('position') ? mesh.geometry : null;
+  const line = new LineSegments(source ? new EdgesGeometry(source, EDGE_LINE_ANGLE_DEG) : new BufferGeometry(), createEdgeLineMaterial(color));
   line.userData.isEdgeLine = true;
   line.raycast = () => {};
   return line;

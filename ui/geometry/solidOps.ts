@@ -1,5 +1,5 @@
 import type { Manifold, ManifoldToplevel } from 'manifold-3d';
-import { Box3, BufferAttribute, BufferGeometry, BufferGeometryLoader, Matrix4, Mesh, Object3D, Quaternion, Vector3 } from 'three';
+import { Box3, BufferAttribute, BufferGeometry, BufferGeometryLoader, Matrix4, Quaternion, Vector3 } from 'three';
 import { mergeVertices } from 'three/examples/jsm/utils/BufferGeometryUtils.js';
 import type { MergeOperation, MeshGeometryJSON, ObjectPlain, Quat, Vec3 } from '../model/types';
 import { toCreasedNormalsPrecise } from './creaseNormals';
@@ -229,12 +229,18 @@ export async function solidOperation(plains: readonly ObjectPlain[], operation: 
 
 /** Reads a geometry stored in the renderer's JSON form; empty for a missing or broken one. */
 export function geometryFromJSON(json: MeshGeometryJSON | undefined | null): BufferGeometry {
-  if (!json || typeof json !== 'object' || !json.data) return new BufferGeometry();
+  const empty = () => {
+    const g = new BufferGeometry();
+    g.setAttribute('position', new BufferAttribute(new Float32Array(0), 3));
+    g.setAttribute('normal', new BufferAttribute(new Float32Array(0), 3));
+    return g;
+  };
+  if (!json || typeof json !== 'object' || !json.data) return empty();
   try {
-    return new BufferGeometryLoader().parse(json as unknown as Parameters<BufferGeometryLoader['parse']>[0]);
+    const g = new BufferGeometryLoader().parse(json as unknown as Parameters<BufferGeometryLoader['parse']>[0]);
+    return g.getAttribute('position') ? g : empty();
   } catch {
-    return new BufferGeometry();
+    return empty();
   }
 }
 
-export type { Mesh, Object3D };

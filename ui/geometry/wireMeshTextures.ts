@@ -27,6 +27,8 @@ export function loadWireMeshTexture(subType: string, renderer?: AnisotropySource
   texture.wrapT = RepeatWrapping;
   texture.anisotropy = renderer ? renderer.capabilities.getMaxAnisotropy() : 16;
   texture.colorSpace = SRGBColorSpace;
+  // Without a document (tests, workers) there is no image to load.
+  if (typeof document === 'undefined') return texture;
   loadImage(subType).then(
     (img) => {
       texture.image = img;
