@@ -7,15 +7,31 @@
 // the host's own record in the data folder, never from what the page claims, and (5) the files
 // beside an imported mesh file.
 
+#include <array>
 #include <filesystem>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace varnel {
 
 inline constexpr const char* FS_SCOPE_DOCUMENTS_SUBFOLDER = "varnel-v4";
+
+// The parts of the scope, as data; FsScope below holds them for one run.
+enum class FsScopePart { AppData, Documents, Picked, Remembered, MeshSiblings };
+struct FsScopePartSpec {
+  FsScopePart part;
+  std::string_view paths;
+};
+inline constexpr std::array<FsScopePartSpec, 5> FS_SCOPE{{
+    {FsScopePart::AppData, "$APPDATA/**"},
+    {FsScopePart::Documents, "$DOCUMENT/varnel-v4/**"},
+    {FsScopePart::Picked, "files picked in open and save dialogs; folders picked, with everything below"},
+    {FsScopePart::Remembered, "the command-line file and the paths of part 3 from earlier runs, from the host's record"},
+    {FsScopePart::MeshSiblings, "the files beside an imported mesh file"},
+}};
 // The host's own files in the data folder; the page can neither read nor write them.
 inline constexpr const char* FS_SCOPE_PRIVATE_FOLDER = ".host";
 inline constexpr const char* FS_SCOPE_RECORD_FILE = "fs-scope-record.json";

@@ -41,7 +41,7 @@ TEST(Permissions, TableDecidesByCommandWindowAndOrigin) {
 }
 
 TEST(Permissions, HostCommandsAreNotInTheTable) {
-  for (const auto& entry : main_window_capability()) {
+  for (const auto& entry : MAIN_WINDOW_CAPABILITY) {
     EXPECT_NE(entry.command.find('.'), std::string_view::npos) << entry.command;
     EXPECT_EQ(entry.window_pattern, "main");
   }
