@@ -22,3 +22,6 @@ export { writeClipboardText, readClipboardText } from './clipboardIO';
 export { CLIPBOARD_APP_TAG, CLIPBOARD_BODY_VERSION, CLIPBOARD_MAX_AGE_MINUTES } from './clipboardConfig';
 export { isArranging, settleArranging } from './arrangeGuard';
 export { PARTS_FIGURE_GAP_M, PARTS_FIGURE_TYPES, isPartsFigureMaterial, layoutPartsFigure, arrangingUnits, modelExtent } from './arrangeActions';
+
+// Links the geometry subsystem's mesh builders, solid operations and mesh library.
+import '../geometry';
