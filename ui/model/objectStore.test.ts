@@ -242,3 +242,45 @@ describe('opening a document', () => {
     expect([store().objects.length, history().undoStack.length, layerStore.getState().layers.length, editor().selectedObjectIds.length]).toEqual([0, 0, 1, 0]);
   });
 });
+
+describe('mesh parts and merged objects', () => {
+  it('adds a mesh part with its sub-parts at their offsets, lettered by part', async () => {
+    const { setPolygonSource } = await import('./objectStore');
+    const tri = { vertices: [{ x: 0, y: 0, z: 0 }, { x: 10, y: 0, z: 0 }, { x: 0, y: 20, z: 0 }], faces: [{ indices: [0, 1, 2] }] };
+    setPolygonSource({
+      resolve: (name) =>
+        name === 'Hinge/Hinge 25mm.dmesh'
+          ? { ...tri, subPartsNames: ['Leaf', 'Missing'], offset: { x: 1, y: 0, z: 0 } }
+          : name === 'Hinge/SubParts/Leaf.dmesh'
+            ? { ...tri, offset: { x: 1.5, y: 0, z: 0 } }
+            : null,
+      labelOf: (name) => (name === 'Hinge/Hinge 25mm.dmesh' ? 'Hinge 25' : null),
+    });
+    try {
+      const ids = store().addPolygon('Hinge/Hinge 25mm.dmesh', { x: 0, y: 0, z: 0 });
+      expect(ids).toHaveLength(2);
+      const [main, leaf] = store().objects;
+      expect([main.partName, leaf.partName, leaf.name]).toEqual(['Hinge 25 A', 'Hinge 25 B', 'Hinge 25']);
+      expect(leaf.position.x).toBeCloseTo(0.5);
+      expect(main.size).toEqual({ x: 0.1, y: 0.2, z: 0 });
+      expect(history().undoStack).toHaveLength(1);
+      expect(store().addPolygon('Nope.dmesh', { x: 0, y: 0, z: 0 })).toBeNull();
+    } finally {
+      setPolygonSource(null);
+    }
+  });
+
+  it('moves and turns a merged object\'s sources with it', () => {
+    const a = createBoardPlain({ position: { x: 1, y: 0, z: 0 } });
+    const merged = { ...createBoardPlain(), type: 'merged', operation: 'union', originalModels: [a], baseMaterialIndex: 0, mergedGeometry: {} } as unknown as ObjectPlain;
+    load(merged);
+    store().updateObject(merged.id, { position: { x: 0, y: 2, z: 0 } });
+    const moved = store().objects[0].toPlain() as unknown as { originalModels: ObjectPlain[] };
+    expect(moved.originalModels[0].position).toEqual({ x: 1, y: 2, z: 0 });
+    const s = Math.SQRT1_2;
+    store().updateObject(merged.id, { quaternion: { x: 0, y: s, z: 0, w: s } });
+    const turned = store().objects[0].toPlain() as unknown as { originalModels: ObjectPlain[] };
+    expect(turned.originalModels[0].position.x).toBeCloseTo(0);
+    expect(turned.originalModels[0].position.z).toBeCloseTo(-1);
+  });
+});
