@@ -55,9 +55,9 @@ void emit_progress(Application* app, nlohmann::json payload) {
 }
 
 // Downloads the pending update on a helper thread; `done` runs on the main thread.
-void download(Application* app, UpdaterSettings settings, UpdateManifest update,
-              std::function<void(Download)> done) {
-  std::thread([=] {
+void download(Application* app, UpdaterSettings settings, UpdateManifest update, std::function<void(Download)> done) {
+  // The answer's handles move to the main thread: nothing of the page's call stays on this one.
+  std::thread([app, settings = std::move(settings), update = std::move(update), done = std::move(done)]() mutable {
     bool started = false;
     size_t unreported = 0;
     Download got = https_get(update.url, settings.ca_file, [&](size_t chunk, uint64_t length) {
@@ -76,15 +76,16 @@ void download(Application* app, UpdaterSettings settings, UpdateManifest update,
       if (!started) emit_progress(app, {{"event", "Started"}, {"data", {{"contentLength", got.body.size()}}}});
       if (unreported > 0) emit_progress(app, {{"event", "Progress"}, {"data", {{"chunkLength", unreported}}}});
     }
-    on_main_thread([done, got = std::move(got)]() mutable { done(std::move(got)); });
+    on_main_thread([done = std::move(done), got = std::move(got)]() mutable { done(std::move(got)); });
   }).detach();
 }
 
 void install_on_thread(UpdaterSettings settings, UpdateManifest update, std::shared_ptr<std::vector<unsigned char>> bytes,
                        std::function<void(std::optional<std::string>)> done) {
-  std::thread([=] {
+  std::thread([settings = std::move(settings), update = std::move(update), bytes = std::move(bytes),
+               done = std::move(done)]() mutable {
     auto error = install_update(settings, update, *bytes);
-    on_main_thread([done, error] { done(error); });
+    on_main_thread([done = std::move(done), error = std::move(error)] { done(error); });
   }).detach();
 }
 
@@ -106,9 +107,10 @@ bool begin(Services& services, Invocation& inv) {
 void add_updater_commands(Capability& capability, std::shared_ptr<Services> services) {
   add_command(capability, "updater.check", [services](const CallContext& call, Invocation& inv) {
     const UpdaterSettings settings = settings_for(*call.app);
-    std::thread([services, settings, inv] {
+    Invocation answer = inv;
+    std::thread([services, settings, answer = std::move(answer)]() mutable {
       CheckOutcome outcome = check_for_update(settings);
-      on_main_thread([services, settings, inv, outcome = std::move(outcome)] {
+      on_main_thread([services, settings, inv = std::move(answer), outcome = std::move(outcome)] {
         if (outcome.error) return inv.reject(*outcome.error);
         services->pending_update = outcome.update;
         if (!outcome.update) return inv.resolve(nullptr);
