@@ -30,7 +30,9 @@ void add_section(GMenu* menu, std::initializer_list<MenuItem> items) {
   g_menu_append_section(menu, nullptr, G_MENU_MODEL(section.get()));
 }
 
-GObjectPtr<GMenu> build_menu(const std::string& product_name) {
+}  // namespace
+
+GMenu* build_app_menu(const std::string& product_name) {
   GObjectPtr<GMenu> bar(g_menu_new());
 
   GObjectPtr<GMenu> product(g_menu_new());
@@ -53,8 +55,10 @@ GObjectPtr<GMenu> build_menu(const std::string& product_name) {
   add_section(window.get(), {{"Minimize", "win.minimize", "<Primary>m"}});
   add_section(window.get(), {{"Close Window", "win.close-window", "<Primary>w"}});
   g_menu_append_submenu(bar.get(), "Window", G_MENU_MODEL(window.get()));
-  return bar;
+  return bar.release();
 }
+
+namespace {
 
 void for_each_window(GtkApplication* app, void (*fn)(GtkWindow*)) {
   GList* windows = g_list_copy(gtk_application_get_windows(app));
@@ -127,7 +131,7 @@ std::optional<std::string> install_menu(Application& app) {
       {"quit", on_quit, nullptr, nullptr, nullptr, {}},
   };
   g_action_map_add_action_entries(G_ACTION_MAP(gtk_app), app_actions, G_N_ELEMENTS(app_actions), &app);
-  GObjectPtr<GMenu> menu = build_menu(std::string(app.context().config.product_name));
+  GObjectPtr<GMenu> menu(build_app_menu(std::string(app.context().config.product_name)));
   gtk_application_set_menubar(gtk_app, G_MENU_MODEL(menu.get()));
   for_each_window(gtk_app, add_window_actions);
   return std::nullopt;

@@ -5,11 +5,17 @@
 #include <optional>
 #include <string>
 
+#include <gio/gio.h>
+
 namespace varnel::shell {
 
 class Application;
 
 inline constexpr const char* FULLSCREEN_EVENT = "window:fullscreen";
+
+// The application menu: the product's submenu, "Edit" and "Window", each made of sections of
+// standard items. The caller owns the menu.
+GMenu* build_app_menu(const std::string& product_name);
 
 // Installs the menu, then, when the window "main" holds its web view, applies the inset, follows
 // resizes and starts the full-screen observer. Fails only when the menu cannot be installed.
