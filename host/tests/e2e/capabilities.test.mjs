@@ -213,7 +213,7 @@ describe('full screen', { timeout: 120000 }, () => {
   before(async () => {
     paths = makeHome();
     wm = startWindowManager();
-    await sleep(500);
+    await sleep(1000);
     host = await startHost({ env: paths.env });
     await host.waitForPage();
   });
