@@ -1,0 +1,1255 @@
+// The one 3D engine of the page. It mirrors the document (it never owns it):
+// the object store registers and rebuilds meshes through the scene-sink
+// interface, and the engine follows the editor, folder and mode stores. The
+// work is split over modules by concern; this class wires them together and
+// is the one door the other subsystems use.
+import { Box3, Quaternion, Vector2, Vector3, type Camera, type Mesh, type Object3D, type OrthographicCamera, type PerspectiveCamera, type Texture } from 'three';
+import { CSS2DRenderer } from 'three/examples/jsm/renderers/CSS2DRenderer.js';
+import type { OrbitControls } from 'three/examples/jsm/controls/OrbitControls.js';
+import { createNoise2D } from 'simplex-noise';
+import { settingsStore, defaultPixelRatioStep, type SettingsState } from '../foundation/settingsStore';
+import { PIXEL_RATIO_STEPS } from '../foundation/settingsKeys';
+import { registerThemeViewport } from '../foundation/theme';
+import { notify } from '../foundation/notify';
+import { t, i18n } from '../foundation/i18n';
+import { playSfx } from '../foundation/sfx';
+import { editorStore, type DrawMode, type EditorState } from '../model/editorStore';
+import { appModeStore } from '../model/appModeStore';
+import { layerStore } from '../model/layerStore';
+import { objectStore, applyUndo, applyRedo } from '../model/objectStore';
+import { isEffectivelyLocked, isEffectivelyVisible } from '../model/layerTree';
+import { registerSceneSink, type Easing, type SceneSink } from '../model/sceneSink';
+import type { ModelBase } from '../model/modelBase';
+import type { Vec3 } from '../model/types';
+import { AutoQuality, FpsMeter } from './autoQuality';
+import { CameraRig, HOME_CAMERA_TARGET, isViewFace, type ViewFace } from './cameraRig';
+import { applyDrawMode } from './drawModes';
+import { easeInCubic, easeOutCubic, runAnimation, type FrameClock } from './frameClock';
+import { setEdgeToolActive, setMaxAnisotropy } from './materials';
+import { disposeObjectTree } from './meshDisposal';
+import { CameraKeys, applyWheelAction, cameraKeyOf, createOrbitControls, wheelAction } from './navigation';
+import { OutlineRenderer } from './outlineRenderer';
+import { browserPlatform, type EnginePlatform, type RendererLike } from './platform';
+import { PreviewSpace } from './previewSpace';
+import { SceneStage, floorLiftScale } from './sceneStage';
+import { ViewSelection } from './viewSelection';
+import { SpaceNavigation, VIEW_CUBE_PX } from './viewCube';
+import { WalkthroughController, walkthroughStore } from './walkthrough';
+
+type AnyModel = ModelBase;
+
+/** The gizmo manager of the manipulators, when one is plugged in. */
+export interface ManipulatorPort {
+  attachTo(mesh: Object3D, model: AnyModel | null): void;
+  detach(): void;
+  isDragging(): boolean;
+  setVisible(on: boolean): void;
+  /** Per frame: keep handles a constant size on screen. */
+  update?(camera: Camera, width: number, height: number): void;
+  /** A typed character for the value box; true when taken. */
+  beginInputWithChar?(char: string, edgeTool: boolean): boolean;
+  setSnapInverted?(on: boolean): void;
+  dispose?(): void;
+}
+
+/** The command registry's key handling: true when a command took the key. */
+export type CommandKeyHandler = (event: KeyboardEvent, appMode: string) => boolean;
+
+/** Per-frame work of other subsystems (labels, comments, mechanisms). */
+export type FrameHook = (time: number, camera: Camera) => void;
+
+export interface DropDistanceProvider {
+  (selectedIds: readonly string[]): Promise<number>;
+}
+
+const HOVER_NONE = null;
+const SHAKE_MS = 600;
+const SHAKE_AMPLITUDE = 0.0032;
+const SHAKE_ROLL = 0.0037;
+const DROP_MS = 250;
+const IMPORT_SPIN_RAD_PER_S = 0.6;
+
+function isTextField(target: EventTarget | null): boolean {
+  const el = target as HTMLElement | null;
+  if (!el || typeof el.tagName !== 'string') return false;
+  const tag = el.tagName.toLowerCase();
+  return tag === 'input' || tag === 'textarea' || el.isContentEditable === true;
+}
+
+function isMacPlatform(): boolean {
+  return typeof navigator !== 'undefined' && /Mac/i.test(navigator.platform ?? navigator.userAgent ?? '');
+}
+
+const MOTION_PASS_CTRL = new Set(['KeyZ', 'KeyY', 'KeyS', 'KeyO']);
+const MOTION_PASS_PLAIN = new Set(['Escape', 'ShiftLeft', 'ShiftRight', 'KeyV', 'KeyR']);
+
+export class EditorEngine implements SceneSink {
+  private static instance: EditorEngine | null = null;
+  private static platform: EnginePlatform = browserPlatform;
+
+  /** Replaces the renderer, clock and device facts (tests); takes effect for the next instance. */
+  static usePlatform(platform: EnginePlatform | null): void {
+    EditorEngine.platform = platform ?? browserPlatform;
+  }
+
+  static getInstance(): EditorEngine {
+    if (!EditorEngine.instance) EditorEngine.instance = new EditorEngine(EditorEngine.platform);
+    return EditorEngine.instance;
+  }
+
+  static resetInstance(): void {
+    EditorEngine.instance?.dispose();
+    EditorEngine.instance = null;
+  }
+
+  static hasInstance(): boolean {
+    return EditorEngine.instance !== null;
+  }
+
+  readonly stage = new SceneStage();
+  readonly cameras: CameraRig;
+  readonly selection: ViewSelection;
+  readonly walkthrough: WalkthroughController;
+  readonly clock: FrameClock;
+  private readonly meshes = new Map<string, Object3D>();
+  private _renderer: RendererLike | null = null;
+  private _controls: OrbitControls | null = null;
+  private outline: OutlineRenderer | null = null;
+  private labelRenderer: CSS2DRenderer | null = null;
+  private viewCube: SpaceNavigation | null = null;
+  private manipulatorPort: ManipulatorPort | null = null;
+  private manipulatorVisible = true;
+  private autoQuality: AutoQuality | null = null;
+  private readonly fpsMeter = new FpsMeter();
+  private frameHandle: number | null = null;
+  private element: HTMLElement | null = null;
+  private resizeObserver: ResizeObserver | null = null;
+  private readonly listenerCleanups: (() => void)[] = [];
+  private settingsUnsubscribe: (() => void) | null = null;
+  private themeUnregister: (() => void) | null = null;
+  private sinkUnregister: (() => void) | null = null;
+  private commandKeyHandler: CommandKeyHandler | null = null;
+  private dropDistanceProvider: DropDistanceProvider | null = null;
+  private readonly frameHooks = new Set<FrameHook>();
+  private shaking = false;
+  private importPreview: { mesh: Object3D; lastTime: number } | null = null;
+  readonly cameraKeys: CameraKeys;
+  private readonly sizeScratch = new Vector2();
+  private orthoLocked = false;
+  private _orthoLockedFace: ViewFace | null = null;
+  private readonly platform: EnginePlatform;
+
+  private constructor(platform: EnginePlatform) {
+    this.platform = platform;
+    this.clock = platform.clock;
+    this.cameras = new CameraRig(this.clock, (name) => playSfx(name));
+    this.stage.scene.add(this.cameras.perspective, this.cameras.orthographic);
+    this.cameraKeys = new CameraKeys(() => this._controls);
+    this.selection = new ViewSelection(this);
+    const cameras = this.cameras;
+    this.walkthrough = new WalkthroughController({
+      camera: this.cameras.perspective,
+      get target() {
+        return cameras.target;
+      },
+      settings: () => walkthroughStore.getState(),
+      isOrthographic: () => this.cameras.isOrthographic,
+      setOrthographic: (on) => this.setOrthographicCamera(on),
+      setControlsEnabled: (on) => {
+        if (this._controls) {
+          this._controls.enabled = on;
+          if (on) this._controls.update();
+        }
+      },
+      clearSelectionAndHover: () => {
+        editorStore.getState().clearSelection();
+        this.clearHoverVisuals();
+      },
+      groundMeshes: () => this.selection.groundMeshes(),
+    });
+    this.sinkUnregister = registerSceneSink(this);
+    this.themeUnregister = registerThemeViewport(this);
+    PreviewSpace.setEngine({
+      sceneEnvironment: () => ({ environment: this.stage.scene.environment, environmentIntensity: this.stage.scene.environmentIntensity }),
+      ensurePreviewMeshesVisible: (objects) => this.ensurePreviewMeshesVisible(objects),
+    });
+  }
+
+  // ---- read access -------------------------------------------------------
+
+  get scene() {
+    return this.stage.scene;
+  }
+  get camera(): PerspectiveCamera {
+    return this.cameras.perspective;
+  }
+  get renderer(): RendererLike | null {
+    return this._renderer;
+  }
+  get controls(): OrbitControls | null {
+    return this._controls;
+  }
+  get manipulator(): ManipulatorPort | null {
+    return this.manipulatorPort;
+  }
+  get isWalkthroughActive(): boolean {
+    return this.walkthrough.active;
+  }
+  get orthoLockedFace(): ViewFace | null {
+    return this._orthoLockedFace;
+  }
+  get isOrthoLocked(): boolean {
+    return this.orthoLocked;
+  }
+  getRenderer(): RendererLike | null {
+    return this._renderer;
+  }
+  getScene() {
+    return this.stage.scene;
+  }
+  getActiveCamera(): PerspectiveCamera | OrthographicCamera {
+    return this.cameras.active;
+  }
+  getCameraTarget(): Vec3 {
+    const t = this._controls ? this.cameras.target : HOME_CAMERA_TARGET;
+    return { x: t.x, y: t.y, z: t.z };
+  }
+  getOrbitTarget(): Vec3 | null {
+    return this._controls ? this.getCameraTarget() : null;
+  }
+  getCurrentPixelRatio(): number | null {
+    return this._renderer ? this._renderer.getPixelRatio() : null;
+  }
+  getCurrentFps(): number | null {
+    return this.fpsMeter.fps;
+  }
+  getAutoQuality(): AutoQuality | null {
+    return this.autoQuality;
+  }
+  getOutlineRenderer(): OutlineRenderer | null {
+    return this.outline;
+  }
+  getViewCube(): SpaceNavigation | null {
+    return this.viewCube;
+  }
+  get registeredIds(): string[] {
+    return [...this.meshes.keys()];
+  }
+  meshEntries(): IterableIterator<[string, Object3D]> {
+    return this.meshes.entries();
+  }
+  isInteractionLocked(): boolean {
+    return appModeStore.getState().isCutListOrPrintMode();
+  }
+
+  // ---- plug-in points ----------------------------------------------------
+
+  /** The command registry's key handling (last step of key-down). */
+  setCommandKeyHandler(handler: CommandKeyHandler | null): void {
+    this.commandKeyHandler = handler;
+  }
+  setManipulator(port: ManipulatorPort | null): void {
+    this.manipulatorPort?.detach();
+    this.manipulatorPort = port;
+    port?.setVisible(this.manipulatorVisible);
+    this.selection.updateHighlights();
+  }
+  setManipulatorVisible(on: boolean): void {
+    this.manipulatorVisible = on;
+    this.manipulatorPort?.setVisible(on);
+  }
+  setDropDistanceProvider(provider: DropDistanceProvider | null): void {
+    this.dropDistanceProvider = provider;
+  }
+  addFrameHook(hook: FrameHook): () => void {
+    this.frameHooks.add(hook);
+    return () => this.frameHooks.delete(hook);
+  }
+
+  // ---- lifecycle ---------------------------------------------------------
+
+  mount(element: HTMLElement): void {
+    if (!this._renderer) this.firstMount(element);
+    else this.remount(element);
+  }
+
+  private firstMount(element: HTMLElement): void {
+    const renderer = this.platform.createRenderer();
+    this._renderer = renderer;
+    this.element = element;
+    this.applyPixelRatioFromSettings();
+    renderer.setSize(element.clientWidth, element.clientHeight);
+    element.appendChild(renderer.domElement);
+
+    const environment: Texture | null = this.platform.createEnvironment(renderer);
+    if (environment) {
+      this.stage.scene.environment = environment;
+      this.stage.scene.environmentIntensity = 0.25;
+    }
+
+    const settings = settingsStore.getState();
+    this.outline = new OutlineRenderer(4, 0x333333, 1);
+    this.outline.setSize(element.clientWidth, element.clientHeight);
+    this.outline.setEnabled(settings.outlineEnabled);
+    for (const [id, mesh] of this.meshes) {
+      const model = this.modelOf(id);
+      if (model) this.outline.add(mesh, model.type);
+    }
+    this.setGridPitchAndDivisions(settings.gridPitchMm / 1000, settings.gridSubDiv);
+    this.watchSettings(settings);
+
+    setMaxAnisotropy(renderer.capabilities.getMaxAnisotropy());
+    this.cameras.resize(element.clientWidth, element.clientHeight);
+
+    this._controls = createOrbitControls(this.cameras.active, renderer.domElement);
+    this.cameras.attachControls(this._controls);
+
+    this.viewCube = new SpaceNavigation((face) => t(`navCube.face.${face}`));
+    this.observeSize(element);
+    this.setupEventListeners();
+    this.placeLabelLayer(element);
+    this.startAnimationLoop();
+  }
+
+  private remount(element: HTMLElement): void {
+    const renderer = this._renderer!;
+    this.element = element;
+    if (!renderer.domElement.parentElement || renderer.domElement.parentElement !== element) element.appendChild(renderer.domElement);
+    this.handleResize(element);
+    this.resizeObserver?.disconnect();
+    this.removeEventListeners();
+    this.stopLoop();
+    this.observeSize(element);
+    this.setupEventListeners();
+    this.placeLabelLayer(element);
+    this.startAnimationLoop();
+  }
+
+  private placeLabelLayer(element: HTMLElement): void {
+    if (typeof document === 'undefined') return;
+    if (!this.labelRenderer) {
+      this.labelRenderer = new CSS2DRenderer();
+      const style = this.labelRenderer.domElement.style;
+      style.position = 'absolute';
+      style.top = '0';
+      style.left = '0';
+      style.pointerEvents = 'none';
+      style.display = 'block';
+    }
+    if (this.labelRenderer.domElement.parentElement !== element) element.appendChild(this.labelRenderer.domElement);
+    this.labelRenderer.setSize(element.clientWidth, element.clientHeight);
+  }
+
+  private observeSize(element: HTMLElement): void {
+    if (typeof ResizeObserver === 'undefined') return;
+    this.resizeObserver = new ResizeObserver(() => this.handleResize(element));
+    this.resizeObserver.observe(element);
+  }
+
+  unmount(): void {
+    this.commitPendingWheelEdit();
+    this.stopLoop();
+    this.resizeObserver?.disconnect();
+    this.resizeObserver = null;
+    this.removeEventListeners();
+    this._renderer?.domElement.parentElement?.removeChild(this._renderer.domElement);
+    this.element = null;
+  }
+
+  dispose(): void {
+    this.unmount();
+    this.manipulatorPort?.dispose?.();
+    this.manipulatorPort = null;
+    this.viewCube?.dispose();
+    this.viewCube = null;
+    this._controls?.dispose();
+    this._controls = null;
+    this.cameras.attachControls(null);
+    this.outline?.dispose();
+    this.outline = null;
+    this._renderer?.dispose();
+    this._renderer = null;
+    this.settingsUnsubscribe?.();
+    this.settingsUnsubscribe = null;
+    this.themeUnregister?.();
+    this.sinkUnregister?.();
+    this.labelRenderer?.domElement.remove();
+    this.labelRenderer = null;
+  }
+
+  private watchSettings(initial: SettingsState): void {
+    let last = initial;
+    this.settingsUnsubscribe = settingsStore.subscribe((s) => {
+      const prev = last;
+      last = s;
+      if (s.outlineEnabled !== prev.outlineEnabled) this.outline?.setEnabled(s.outlineEnabled);
+      if (s.gridPitchMm !== prev.gridPitchMm || s.gridSubDiv !== prev.gridSubDiv) {
+        this.setGridPitchAndDivisions(s.gridPitchMm / 1000, s.gridSubDiv);
+      }
+      if (s.text3dFontFamily !== prev.text3dFontFamily || s.lengthUnit !== prev.lengthUnit) this.rebuildAllMeshes();
+      if (s.graphicsQuality !== prev.graphicsQuality || s.manualPixelRatioStep !== prev.manualPixelRatioStep) {
+        this.applyPixelRatioFromSettings();
+      }
+    });
+  }
+
+  // ---- listeners and store subscriptions --------------------------------
+
+  private listen<K extends keyof WindowEventMap>(target: EventTarget, type: K | string, handler: (e: never) => void, options?: AddEventListenerOptions): void {
+    const fn = handler as unknown as EventListener;
+    target.addEventListener(type, fn, options);
+    this.listenerCleanups.push(() => target.removeEventListener(type, fn, options));
+  }
+
+  private setupEventListeners(): void {
+    const canvas = this._renderer?.domElement;
+    if (canvas) {
+      this.listen(canvas, 'mousedown', (e: MouseEvent) => this.selection.onMouseDown(e));
+      this.listen(canvas, 'mousemove', (e: MouseEvent) => this.selection.onMouseMove(e));
+      this.listen(canvas, 'dblclick', () => this.focusOnSelection());
+      this.listen(canvas, 'wheel', (e: WheelEvent) => this.onWheel(e), { capture: true, passive: false });
+    }
+    if (typeof window !== 'undefined') {
+      this.listen(window, 'mouseup', (e: MouseEvent) => this.selection.onMouseUp(e));
+      this.listen(window, 'keydown', (e: KeyboardEvent) => this.onKeyDown(e));
+      this.listen(window, 'keyup', (e: KeyboardEvent) => this.onKeyUp(e));
+      this.listen(window, 'blur', () => this.cameraKeys.reset());
+    }
+    setEdgeToolActive(editorStore.getState().toolMode === 'edge');
+    this.subscribeStores();
+    this.setupWalkthroughSubscription();
+  }
+
+  private subscribeStores(): void {
+    let editorPrev: EditorState = editorStore.getState();
+    const offEditor = editorStore.subscribe((s) => {
+      const prev = editorPrev;
+      editorPrev = s;
+      if (s.toolMode !== prev.toolMode) {
+        const edge = s.toolMode === 'edge';
+        if (edge !== (prev.toolMode === 'edge')) {
+          setEdgeToolActive(edge);
+          for (const m of this.selectedModels()) m.refreshAppearance();
+        }
+      }
+      const dragging = this.manipulatorPort?.isDragging() ?? false;
+      if ((s.primarySelectionId !== prev.primarySelectionId || s.coordSpace !== prev.coordSpace) && !dragging) {
+        this.selection.updateHighlights();
+      } else if (s.selectedObjectIds !== prev.selectedObjectIds && !dragging) {
+        this.selection.updateHighlights();
+      }
+      if (s.drawMode !== prev.drawMode) this.setDrawMode(s.drawMode);
+      if (s.showShadow !== prev.showShadow) this.setShadowEnabled(s.showShadow);
+      if (s.showFloor !== prev.showFloor) this.setFloorVisible(s.showFloor);
+      if (s.isOrthographic !== prev.isOrthographic && s.isOrthographic !== this.cameras.isOrthographic) {
+        this.setOrthographicCamera(s.isOrthographic);
+      }
+      if (s.perspectiveStrength !== prev.perspectiveStrength) {
+        const fov = { weak: 20, medium: 40, strong: 65 }[s.perspectiveStrength];
+        if (fov) this.setFov(fov);
+      }
+    });
+    let mode = appModeStore.getState().appMode;
+    const offMode = appModeStore.subscribe((s) => {
+      if (s.appMode === mode) return;
+      mode = s.appMode;
+      if (mode !== 'design' && this.walkthrough.active) walkthroughStore.getState().exit();
+      this.applyAllObjectVisibilities();
+      this.selection.updateHighlights();
+    });
+    let layers = layerStore.getState().layers;
+    const offLayers = layerStore.subscribe((s) => {
+      if (s.layers === layers) return;
+      layers = s.layers;
+      this.applyAllObjectVisibilities();
+      const { selectedObjectIds } = editorStore.getState();
+      if (selectedObjectIds.length === 0) return;
+      const byId = new Map(objectStore.getState().objects.map((m) => [m.id, m]));
+      const stale = selectedObjectIds.some((id) => {
+        const m = byId.get(id);
+        return !m || isEffectivelyLocked(layers, m.layerId, m.locked);
+      });
+      if (stale) editorStore.getState().clearSelection();
+    });
+    let objects = objectStore.getState().objects;
+    const offObjects = objectStore.subscribe((s) => {
+      if (s.objects === objects) return;
+      const before = new Map(objects.map((m) => [m.id, m]));
+      objects = s.objects;
+      for (const m of objects) if (before.get(m.id) !== m) this.applyObjectVisibility(m.id);
+    });
+    const onLanguage = () => this.viewCube?.rebuildFaceLabels();
+    i18n.on('languageChanged', onLanguage);
+    this.listenerCleanups.push(offEditor, offMode, offLayers, offObjects, () => i18n.off('languageChanged', onLanguage));
+  }
+
+  private setupWalkthroughSubscription(): void {
+    const off = walkthroughStore.subscribe(() => this.syncWalkthroughToStore());
+    this.listenerCleanups.push(off);
+    this.syncWalkthroughToStore();
+  }
+
+  syncWalkthroughToStore(): void {
+    const active = walkthroughStore.getState().active;
+    if (active && !this.walkthrough.active) this.walkthrough.enter();
+    else if (!active && this.walkthrough.active) this.walkthrough.exit(false);
+  }
+
+  enterWalkthrough(): void {
+    walkthroughStore.getState().enter();
+  }
+  exitWalkthrough(keepCamera = false): void {
+    this.walkthrough.exit(keepCamera);
+    if (walkthroughStore.getState().active) walkthroughStore.getState().exit();
+  }
+  exitWalkthroughForSnapPlayback(): void {
+    this.exitWalkthrough(true);
+  }
+
+  private removeEventListeners(): void {
+    while (this.listenerCleanups.length > 0) this.listenerCleanups.pop()!();
+    this.selection.cancelPointer();
+  }
+
+  // ---- render loop -------------------------------------------------------
+
+  startAnimationLoop(): void {
+    this.stopLoop();
+    // A stopped loop leaves a gap that is no frame-rate measure.
+    this.autoQuality?.restartSampling();
+    this.fpsMeter.reset();
+    const frame = (time: number) => {
+      this.frameHandle = this.clock.requestFrame(frame);
+      try {
+        this.renderFrame(time);
+      } catch (error) {
+        console.error('viewport frame failed', error);
+      }
+    };
+    this.frameHandle = this.clock.requestFrame(frame);
+  }
+
+  private stopLoop(): void {
+    if (this.frameHandle !== null) this.clock.cancelFrame(this.frameHandle);
+    this.frameHandle = null;
+  }
+
+  get isLoopRunning(): boolean {
+    return this.frameHandle !== null;
+  }
+
+  /** One frame of the loop (the loop calls it; tests may too). */
+  renderFrame(time: number): void {
+    const camera = this.cameras.active;
+    if (this.walkthrough.active) this.walkthrough.update(time);
+    else if (!this.shaking) this._controls?.update();
+    this.spinImportPreview(time);
+    const target = this._controls ? this.cameras.target : HOME_CAMERA_TARGET;
+    this.stage.updateFollowLights(camera, target, settingsStore.getState().lightFollowEnabled);
+    const renderer = this._renderer;
+    const size = renderer ? renderer.getSize(this.sizeScratch) : null;
+    this.manipulatorPort?.update?.(camera, size?.x ?? 0, size?.y ?? 0);
+    for (const hook of this.frameHooks) hook(time, camera);
+    this.stage.updateFloorLift(this.walkthrough.active || !this._controls ? 1 : floorLiftScale(camera.position, target));
+    if (!renderer) return;
+    camera.updateMatrixWorld();
+    renderer.render(this.stage.scene, camera);
+    const now = this.clock.now();
+    this.autoQuality?.update(renderer, now);
+    this.fpsMeter.frame(now);
+    if (this.outline?.isEnabled()) {
+      this.outline.syncTransforms();
+      this.outline.renderOutline(camera, renderer);
+    }
+    this.labelRenderer?.render(this.stage.scene, camera);
+    const preview = PreviewSpace.peekInstance();
+    if (preview) {
+      preview.update(target);
+      if (preview.visible) {
+        renderer.clearDepth();
+        const autoClear = renderer.autoClear;
+        renderer.autoClear = false;
+        renderer.render(preview.scene, camera);
+        renderer.autoClear = autoClear;
+      }
+    }
+    this.renderSpaceNavigation();
+  }
+
+  renderOnce(): void {
+    const renderer = this._renderer;
+    if (!renderer) return;
+    const camera = this.cameras.active;
+    camera.updateMatrixWorld();
+    renderer.render(this.stage.scene, camera);
+    if (this.outline?.isEnabled()) {
+      this.outline.syncTransforms();
+      this.outline.renderOutline(camera, renderer);
+      renderer.autoClear = true;
+    }
+  }
+
+  /** Width and height for an off-screen render (annotation scaling hooks use them). */
+  applySceneStateForRender(camera: Camera, size?: { width: number; height: number }): { width: number; height: number } {
+    const fromRenderer = this._renderer?.getSize(new Vector2());
+    const width = size?.width || fromRenderer?.x || 1;
+    const height = size?.height || fromRenderer?.y || 1;
+    camera.updateMatrixWorld();
+    return { width, height };
+  }
+
+  renderOutlineForOffscreen(renderer: RendererLike, camera: Camera, height: number): void {
+    const outline = this.outline;
+    if (!outline?.isEnabled()) return;
+    const own = this._renderer?.getSize(new Vector2()).y ?? 0;
+    const restore = outline.overrideLinewidth(outline.getLinewidth() * (own > 0 ? height / own : 1));
+    const autoClear = renderer.autoClear;
+    outline.syncTransforms();
+    outline.renderOutline(camera, renderer);
+    renderer.autoClear = autoClear;
+    restore();
+  }
+
+  applyPixelRatioFromSettings(): void {
+    const renderer = this._renderer;
+    if (!renderer) return;
+    const s = settingsStore.getState();
+    if (s.graphicsQuality === 'manual') {
+      this.autoQuality = null;
+      const ratio = PIXEL_RATIO_STEPS[s.manualPixelRatioStep] ?? this.platform.devicePixelRatio();
+      renderer.setPixelRatio(ratio);
+      return;
+    }
+    if (!this.autoQuality) {
+      const quality = new AutoQuality(defaultPixelRatioStep(this.platform.devicePixelRatio()));
+      quality.setOnStepChanged(() => notify(t('notify.graphicsQualityDown'), { severity: 'info' }));
+      this.autoQuality = quality;
+    }
+    renderer.setPixelRatio(PIXEL_RATIO_STEPS[this.autoQuality.step]);
+  }
+
+  handleResize(element: HTMLElement): void {
+    const renderer = this._renderer;
+    if (!renderer) return;
+    this.selection.cancelPointer();
+    const width = element.clientWidth;
+    const height = element.clientHeight;
+    if (width === 0 || height === 0) return;
+    this.cameras.resize(width, height);
+    renderer.setSize(width, height);
+    this.labelRenderer?.setSize(width, height);
+    this.outline?.setSize(width, height);
+  }
+
+  // ---- view cube ---------------------------------------------------------
+
+  private cubeVisibleInMode(): boolean {
+    const mode = appModeStore.getState().appMode;
+    return mode === 'design' || mode === 'movable';
+  }
+
+  renderSpaceNavigation(): void {
+    const renderer = this._renderer;
+    const cube = this.viewCube;
+    if (!renderer || !cube || !this.cubeVisibleInMode()) return;
+    const size = renderer.getSize(this.sizeScratch);
+    const camera = this.cameras.active;
+    cube.followMainCamera(camera.position, this._controls ? this.cameras.target : HOME_CAMERA_TARGET, camera.quaternion);
+    const autoClear = renderer.autoClear;
+    renderer.autoClear = false;
+    renderer.clearDepth();
+    const x = size.x - VIEW_CUBE_PX;
+    const y = size.y - VIEW_CUBE_PX;
+    renderer.setScissorTest(true);
+    renderer.setScissor(x, y, VIEW_CUBE_PX, VIEW_CUBE_PX);
+    renderer.setViewport(x, y, VIEW_CUBE_PX, VIEW_CUBE_PX);
+    renderer.render(cube.scene, cube.camera);
+    renderer.setScissorTest(false);
+    renderer.setViewport(0, 0, size.x, size.y);
+    renderer.autoClear = autoClear;
+  }
+
+  isPointInSpaceNavigation(x: number, y: number): boolean {
+    if (!this._renderer || !this.viewCube || !this.cubeVisibleInMode()) return false;
+    const size = this._renderer.getSize(this.sizeScratch);
+    return x >= size.x - VIEW_CUBE_PX && x <= size.x && y >= 0 && y <= VIEW_CUBE_PX;
+  }
+
+  toSpaceNavigationLocal(x: number, y: number): Vector2 {
+    const width = this._renderer?.getSize(this.sizeScratch).x ?? 0;
+    const lx = x - (width - VIEW_CUBE_PX);
+    return new Vector2((lx / VIEW_CUBE_PX) * 2 - 1, -((y / VIEW_CUBE_PX) * 2 - 1));
+  }
+
+  /** A press inside the cube: true when used up. */
+  handleSpaceNavigationClick(x: number, y: number): boolean {
+    if (!this.isPointInSpaceNavigation(x, y)) return false;
+    const face = this.viewCube!.CheckFaceClick(this.toSpaceNavigationLocal(x, y));
+    if (face) {
+      void this.setPresetView(face);
+      this.enterOrthographic(face);
+    }
+    return true;
+  }
+
+  updateSpaceNavigationHover(x: number, y: number): boolean {
+    const cube = this.viewCube;
+    if (!cube) return false;
+    const inside = this.isPointInSpaceNavigation(x, y);
+    if (!inside) cube.ClearHover();
+    else cube.UpdateHover(this.toSpaceNavigationLocal(x, y));
+    if (this._renderer) this._renderer.domElement.style.cursor = inside ? 'pointer' : '';
+    return inside;
+  }
+
+  // ---- theme -------------------------------------------------------------
+
+  setBackgroundColor(color: number): void {
+    this.stage.setBackgroundColor(color);
+  }
+  setGridColor(main: number, sub?: number): void {
+    this.stage.grid.setLineColors(main, sub ?? main);
+  }
+  setAxesColor(x: readonly [number, number, number], z: readonly [number, number, number]): void {
+    this.stage.grid.setAxisColors(x, z);
+  }
+  setGridPitchAndDivisions(pitchM: number, subDiv: number): void {
+    this.stage.grid.rebuild(pitchM, subDiv);
+  }
+
+  // ---- mesh registry -----------------------------------------------------
+
+  modelOf(id: string): AnyModel | null {
+    return (objectStore.getState().objects.find((m) => m.id === id) as AnyModel | undefined) ?? null;
+  }
+
+  buildMesh(model: ModelBase): Object3D {
+    return model.createMesh();
+  }
+
+  addMesh(id: string, mesh: Object3D, model?: ModelBase): void {
+    if (this.meshes.has(id)) this.removeMesh(id);
+    this.meshes.set(id, mesh);
+    this.stage.scene.add(mesh);
+    for (const child of (mesh.userData.overlayChildren as Object3D[] | undefined) ?? []) this.stage.scene.add(child);
+    const found = model ?? this.modelOf(id);
+    if (found) {
+      found.attachMesh(mesh);
+      this.syncDrawModeForMesh(id, found);
+      this.syncFolderTintForModel(found);
+      this.outline?.add(mesh, found.type);
+    }
+    this.applyObjectVisibility(id);
+  }
+
+  removeMesh(id: string): void {
+    const mesh = this.meshes.get(id);
+    if (!mesh) return;
+    this.outline?.remove(mesh);
+    this.selection.forgetMesh(id, mesh);
+    this.modelOf(id)?.detachMesh();
+    for (const child of (mesh.userData.overlayChildren as Object3D[] | undefined) ?? []) {
+      this.stage.scene.remove(child);
+      disposeObjectTree(child);
+    }
+    this.stage.scene.remove(mesh);
+    disposeObjectTree(mesh);
+    this.meshes.delete(id);
+  }
+
+  getMesh(id: string): Object3D | null {
+    return this.meshes.get(id) ?? null;
+  }
+
+  rebuildMesh(id: string): void {
+    const model = this.modelOf(id);
+    if (!model) return;
+    const wasSelected = this.selection.selectedMesh !== null && this.selection.selectedMesh === this.meshes.get(id);
+    this.removeMesh(id);
+    let mesh: Object3D;
+    try {
+      mesh = this.buildMesh(model);
+    } catch (error) {
+      console.error(`mesh of ${model.type} ${id} could not be built`, error);
+      return;
+    }
+    this.addMesh(id, mesh, model);
+    if (wasSelected) this.selection.reselectRebuilt(id, mesh, model);
+  }
+
+  rebuildAllMeshes(): void {
+    for (const m of objectStore.getState().objects) this.rebuildMesh(m.id);
+  }
+
+  notifyModelReplaced(_id: string, _model: ModelBase): void {
+    // part-name labels follow the model instance; they plug in here
+  }
+
+  refreshOutlineFor(id: string): void {
+    const mesh = this.meshes.get(id);
+    const model = this.modelOf(id);
+    if (mesh && model) this.outline?.refresh(mesh, model.type);
+  }
+
+  // ---- display switches --------------------------------------------------
+
+  setDrawMode(mode: DrawMode): void {
+    for (const [id, mesh] of this.meshes) {
+      const model = this.modelOf(id);
+      if (model) applyDrawMode(mesh, model.type, model.dummy, mode);
+    }
+  }
+
+  syncDrawModeForMesh(id: string, model?: ModelBase): void {
+    const mesh = this.meshes.get(id);
+    const m = model ?? this.modelOf(id);
+    if (mesh && m) applyDrawMode(mesh, m.type, m.dummy, editorStore.getState().drawMode);
+  }
+
+  setShadowEnabled(on: boolean): void {
+    this.stage.keyLight.castShadow = on;
+    this.stage.shadowCatcher.receiveShadow = on;
+    if (this._renderer) {
+      this._renderer.shadowMap.enabled = on;
+      this._renderer.shadowMap.needsUpdate = true;
+    }
+    this.stage.scene.traverse((o) => {
+      const m = (o as Mesh).material;
+      if (!m) return;
+      for (const x of Array.isArray(m) ? m : [m]) x.needsUpdate = true;
+    });
+  }
+
+  setFloorVisible(on: boolean): void {
+    this.stage.setFloorVisible(on);
+  }
+
+  applyObjectVisibility(id: string): void {
+    const mesh = this.meshes.get(id);
+    const model = this.modelOf(id);
+    if (!mesh) return;
+    const layers = layerStore.getState().layers;
+    const visible = model ? isEffectivelyVisible(layers, model.layerId, model.visible) : mesh.visible;
+    mesh.visible = visible;
+    for (const child of (mesh.userData.overlayChildren as Object3D[] | undefined) ?? []) child.visible = visible;
+    if (model) this.syncFolderTintForModel(model);
+  }
+
+  applyAllObjectVisibilities(): void {
+    for (const id of this.meshes.keys()) this.applyObjectVisibility(id);
+  }
+
+  syncFolderTintForModel(model: ModelBase): void {
+    if (!model.isFolderColorTarget()) return;
+    const layer = layerStore.getState().layers.find((l) => l.id === model.layerId);
+    const tint = layer && layer.colorMode ? layer.color : null;
+    if (tint !== model.getFolderTint()) model.setFolderTint(tint ?? null);
+  }
+
+  private selectedModels(): AnyModel[] {
+    const ids = new Set(editorStore.getState().selectedObjectIds);
+    return objectStore.getState().objects.filter((m) => ids.has(m.id)) as AnyModel[];
+  }
+
+  // ---- selection (module) ------------------------------------------------
+
+  selectObject(id: string | null): void {
+    this.selection.selectObject(id);
+  }
+  deselectMesh(): void {
+    this.selection.deselectMesh();
+  }
+  updateHighlights(): void {
+    this.selection.updateHighlights();
+  }
+  restoreSelectionFromStore(): void {
+    this.selection.updateHighlights();
+  }
+  clearHoverVisuals(): void {
+    this.selection.clearHover();
+  }
+  computeSelectionCenter(ids: readonly string[]): Vector3 {
+    return this.selection.computeSelectionCenter(ids);
+  }
+  refreshManipulatorPosition(): void {
+    this.selection.attachGizmos();
+  }
+  updateTransformMode(): void {
+    this.selection.attachGizmos();
+  }
+
+  // ---- cameras and views -------------------------------------------------
+
+  setPresetView(view: string): Promise<void> {
+    return this.cameras.setPresetView(view);
+  }
+
+  /** Shows the orthographic camera and locks it to a face (F2-F7, the view cube). */
+  enterOrthographicWithFace(face: ViewFace | null): void {
+    if (!editorStore.getState().isOrthographic || !this.cameras.isOrthographic) {
+      this.setOrthographicCamera(true);
+      editorStore.setState({ isOrthographic: true });
+    }
+    this.orthoLocked = true;
+    this._orthoLockedFace = face;
+    this.viewCube?.SetViewMode(true, face ?? '');
+  }
+  enterOrthographic(face: ViewFace | null): void {
+    this.enterOrthographicWithFace(face);
+  }
+
+  exitOrthographicMode(): void {
+    if (editorStore.getState().isOrthographic || this.cameras.isOrthographic) {
+      this.setOrthographicCamera(false);
+      editorStore.setState({ isOrthographic: false });
+    }
+    this.orthoLocked = false;
+    this._orthoLockedFace = null;
+    this.viewCube?.SetViewMode(false);
+  }
+  exitOrthographic(): void {
+    this.exitOrthographicMode();
+  }
+
+  /** The camera switch alone; clears the lock. */
+  setOrthographic(on: boolean): void {
+    this.orthoLocked = false;
+    this._orthoLockedFace = null;
+    this.setOrthographicCamera(on);
+    if (editorStore.getState().isOrthographic !== on) editorStore.setState({ isOrthographic: on });
+    this.viewCube?.SetViewMode(on);
+  }
+
+  private setOrthographicCamera(on: boolean): void {
+    if (on === this.cameras.isOrthographic) return;
+    this.cameras.setOrthographic(on);
+  }
+
+  /** The press of the right button on the canvas ends the lock and the orthographic view. */
+  releaseOrthoLock(): void {
+    if (this.orthoLocked) this.exitOrthographicMode();
+  }
+
+  goHome(): Promise<void> {
+    if (!this._controls) return Promise.resolve();
+    this.exitOrthographicMode();
+    return this.cameras.flyHome();
+  }
+
+  focusOnSelection(): void {
+    const ids = editorStore.getState().selectedObjectIds;
+    if (ids.length === 0) return;
+    this.panCameraTo(this.selection.computeSelectionCenter(ids));
+  }
+
+  panCameraTo(point: Vector3 | Vec3): void {
+    this.cameras.panCameraTo(new Vector3(point.x, point.y, point.z));
+  }
+
+  restoreCamera(position: Vec3, target: Vec3): void {
+    this.cameras.restoreCamera(new Vector3(position.x, position.y, position.z), new Vector3(target.x, target.y, target.z));
+  }
+
+  setFov(degrees: number): void {
+    this.cameras.setFov(degrees);
+  }
+
+  ensurePreviewMeshesVisible(objects: readonly Object3D[]): Promise<void> {
+    const size = this._renderer?.getSize(new Vector2());
+    return this.cameras.ensureObjectsVisible(objects, size?.x ?? 0, size?.y ?? 0);
+  }
+
+  // ---- wheel and keys ----------------------------------------------------
+
+  private onWheel(event: WheelEvent): void {
+    if (this.tryTrackpadPanOrRotate(event)) {
+      event.preventDefault();
+      event.stopImmediatePropagation();
+    }
+  }
+
+  /** True when the wheel event panned or rotated (and must not zoom). */
+  tryTrackpadPanOrRotate(event: WheelEvent): boolean {
+    const controls = this._controls;
+    const renderer = this._renderer;
+    if (!controls || !renderer) return false;
+    const action = wheelAction(event, settingsStore.getState().viewNavStyle);
+    if (action.kind === 'zoom') return false;
+    applyWheelAction(controls, action, renderer.domElement.clientHeight);
+    return true;
+  }
+
+  onKeyDown(event: KeyboardEvent): void {
+    const ctrl = event.ctrlKey || event.metaKey;
+    if (ctrl && event.code === 'KeyR') {
+      event.preventDefault();
+      return;
+    }
+    if (isTextField(event.target)) return;
+    if (this.walkthrough.active) {
+      if (event.key === 'Escape') walkthroughStore.getState().exit();
+      else this.walkthrough.setMovementKey(event.key, true);
+      event.preventDefault();
+      return;
+    }
+    const port = this.manipulatorPort;
+    if (port?.beginInputWithChar && event.key.length === 1 && /[0-9+\-.*/]/.test(event.key) && !ctrl && !event.altKey) {
+      if (port.beginInputWithChar(event.key, editorStore.getState().toolMode === 'edge')) {
+        event.preventDefault();
+        return;
+      }
+    }
+    const camKey = cameraKeyOf(event.code);
+    if (camKey && !ctrl && !event.altKey && !event.shiftKey && !event.repeat) {
+      if (camKey === 'space') event.preventDefault();
+      this.cameraKeys.set(camKey, true, port?.isDragging() ?? false);
+      return;
+    }
+    if (event.key === 'Shift' && !ctrl && port?.isDragging()) port.setSnapInverted?.(true);
+    const mode = appModeStore.getState().appMode;
+    if (mode === 'cutlist' || mode === 'print') return;
+    if (mode === 'movable') {
+      const passes = ctrl ? MOTION_PASS_CTRL.has(event.code) : MOTION_PASS_PLAIN.has(event.code);
+      if (!passes) return;
+    }
+    if (isMacPlatform() && event.altKey && !ctrl && event.code === 'KeyH') {
+      event.preventDefault();
+      this.applyVisibilityShortcut(event.shiftKey);
+      return;
+    }
+    if (this.commandKeyHandler?.(event, mode)) return;
+    if (ctrl && event.shiftKey && event.code === 'KeyZ') {
+      event.preventDefault();
+      this.performRedo();
+      return;
+    }
+    if (ctrl) return;
+    if (event.key === 'Escape') {
+      const tool = editorStore.getState().toolMode;
+      if (tool !== 'move' && tool !== 'rotate' && tool !== 'scale' && tool !== 'edge') editorStore.getState().setToolMode('move');
+      else editorStore.getState().clearSelection();
+      return;
+    }
+    if (event.key === 'Delete' || event.key === 'Backspace') {
+      objectStore.getState().removeSelectedObjects();
+    }
+  }
+
+  onKeyUp(event: KeyboardEvent): void {
+    const camKey = cameraKeyOf(event.code);
+    if (camKey) this.cameraKeys.set(camKey, false, this.manipulatorPort?.isDragging() ?? false);
+    if (isTextField(event.target)) return;
+    if (this.walkthrough.active) {
+      this.walkthrough.setMovementKey(event.key, false);
+      return;
+    }
+    if (event.key === 'Shift') this.manipulatorPort?.setSnapInverted?.(false);
+  }
+
+  /** Alt+H hides the selection, Alt+Shift+H shows every hidden object; one undo step each. */
+  applyVisibilityShortcut(showAll: boolean): void {
+    const store = objectStore.getState();
+    if (showAll) {
+      const hidden = store.objects.filter((m) => !m.visible);
+      if (hidden.length === 0) {
+        notify(t('notify.noHidden'), { severity: 'info', duration: 1500 });
+        return;
+      }
+      store.saveSnapshot();
+      for (const m of hidden) store.updateObject(m.id, { visible: true });
+      store.commitPendingSnapshot();
+      this.applyAllObjectVisibilities();
+      notify(t('notify.showHidden', { count: hidden.length }), { severity: 'success', duration: 1500 });
+      return;
+    }
+    const ids = editorStore.getState().selectedObjectIds;
+    if (ids.length === 0) return;
+    store.saveSnapshot();
+    for (const id of ids) store.updateObject(id, { visible: false });
+    editorStore.getState().clearSelection();
+    store.commitPendingSnapshot();
+    this.applyAllObjectVisibilities();
+  }
+
+  performUndo(): void {
+    applyUndo();
+  }
+  performRedo(): void {
+    applyRedo();
+  }
+
+  /** A pending wheel edit of the value balloon (plugged in by the manipulators). */
+  private wheelCommit: (() => void) | null = null;
+  setWheelEditCommitter(commit: (() => void) | null): void {
+    this.wheelCommit = commit;
+  }
+  commitPendingWheelEdit(): void {
+    this.wheelCommit?.();
+  }
+
+  // ---- animations --------------------------------------------------------
+
+  runAnimation(durationMs: number, step: (t: number) => void): Promise<void> {
+    return runAnimation(this.clock, durationMs, step);
+  }
+
+  playCameraShake(): Promise<void> {
+    const controls = this._controls;
+    if (!controls) return Promise.resolve();
+    const camera = this.cameras.active;
+    const target = this.cameras.target;
+    const distance = camera.position.distanceTo(target);
+    if (distance <= 1e-6) return Promise.resolve();
+    const position = camera.position.clone();
+    const quaternion = camera.quaternion.clone();
+    const right = new Vector3().setFromMatrixColumn(camera.matrixWorld, 0).normalize();
+    const up = new Vector3().setFromMatrixColumn(camera.matrixWorld, 1).normalize();
+    const view = new Vector3();
+    camera.getWorldDirection(view);
+    const noises = [0, 1, 2, 3].map((i) => createNoise2D(() => ((i + 1) * 0.618034) % 1));
+    const perspective = (camera as PerspectiveCamera).isPerspectiveCamera === true;
+    const roll = new Quaternion();
+    this.shaking = true;
+    return this.runAnimation(SHAKE_MS, (t) => {
+      const m = (1 - t) ** 2;
+      const w = noises.map((n) => n(18 * t, 0));
+      camera.position
+        .copy(position)
+        .addScaledVector(right, w[0] * SHAKE_AMPLITUDE * m * distance)
+        .addScaledVector(up, w[1] * 0.5 * SHAKE_AMPLITUDE * m * distance)
+        .addScaledVector(view, w[2] * 0.3 * SHAKE_AMPLITUDE * m * distance);
+      camera.quaternion.copy(quaternion);
+      if (perspective) camera.quaternion.multiply(roll.setFromAxisAngle(new Vector3(0, 0, 1), w[3] * SHAKE_ROLL * m));
+    }).then(() => {
+      camera.position.copy(position);
+      camera.quaternion.copy(quaternion);
+      this.shaking = false;
+      controls.update();
+    });
+  }
+
+  playMeshDropEffect(id: string, drop = 0.8): Promise<void> {
+    const mesh = this.meshes.get(id);
+    return mesh ? this.playDropEffectForMesh(mesh, drop) : Promise.resolve();
+  }
+
+  async playDropEffectForMesh(mesh: Object3D, drop = 0.8, companions: Object3D[] = []): Promise<void> {
+    const all = [mesh, ...companions];
+    const starts = all.map((o) => o.position.y);
+    await this.runAnimation(DROP_MS, (t) => {
+      const offset = drop * easeInCubic(t);
+      all.forEach((o, i) => (o.position.y = starts[i] - offset));
+    });
+    all.forEach((o, i) => (o.position.y = starts[i] - drop));
+    playSfx('zushin');
+    await this.playCameraShake();
+  }
+
+  animateSelectionVerticalOffset(startYById: Map<string, number>, delta: number, durationMs: number, done: () => void): void {
+    if (startYById.size === 0) {
+      done();
+      return;
+    }
+    const store = objectStore.getState();
+    const apply = (f: number) => {
+      for (const [id, startY] of startYById) {
+        const mesh = this.meshes.get(id);
+        if (mesh) mesh.position.y = startY + delta * f;
+        const model = this.modelOf(id);
+        const offset = startY + delta * f - (model?.position.y ?? startY);
+        if (model && offset !== 0) store.updateObject(id, model.applyVerticalOffset(offset));
+      }
+      this.selection.attachGizmos();
+    };
+    if (!(durationMs > 0)) {
+      apply(1);
+      done();
+      return;
+    }
+    void this.runAnimation(durationMs, (t) => apply(easeInCubic(t))).then(done);
+  }
+
+  animateObjectsTranslation(
+    startById: Map<string, Vec3>,
+    deltaById: Map<string, Vec3>,
+    durationMs: number,
+    done: () => void,
+    easing: Easing = 'easeOut',
+  ): void {
+    const ease = easing === 'easeIn' ? easeInCubic : easeOutCubic;
+    const store = objectStore.getState();
+    const apply = (f: number) => {
+      for (const [id, start] of startById) {
+        const delta = deltaById.get(id);
+        if (!delta) continue;
+        const position = { x: start.x + delta.x * f, y: start.y + delta.y * f, z: start.z + delta.z * f };
+        const mesh = this.meshes.get(id);
+        mesh?.position.set(position.x, position.y, position.z);
+        const model = this.modelOf(id);
+        if (model && (model.position.x !== position.x || model.position.y !== position.y || model.position.z !== position.z)) {
+          store.updateObject(id, { position });
+        }
+      }
+      this.selection.attachGizmos();
+    };
+    if (startById.size === 0) {
+      done();
+      return;
+    }
+    if (!(durationMs > 0)) {
+      apply(1);
+      done();
+      return;
+    }
+    void this.runAnimation(durationMs, (t) => apply(ease(t))).then(done);
+  }
+
+  async computeDropDistanceForSelection(): Promise<number> {
+    if (!this.dropDistanceProvider) return 0;
+    const d = await this.dropDistanceProvider(editorStore.getState().selectedObjectIds);
+    return Number.isFinite(d) && d > 0 ? d : 0;
+  }
+
+  // ---- import preview ----------------------------------------------------
+
+  setImportPreviewMesh(mesh: Object3D): void {
+    this.clearImportPreview();
+    const target = this.getCameraTarget();
+    mesh.position.set(target.x, 0, target.z);
+    mesh.updateMatrixWorld(true);
+    const box = new Box3().setFromObject(mesh);
+    if (!box.isEmpty()) mesh.position.y = target.y - (box.min.y - mesh.position.y);
+    else mesh.position.y = target.y;
+    mesh.userData.isImportPreviewMesh = true;
+    this.stage.scene.add(mesh);
+    this.importPreview = { mesh, lastTime: 0 };
+  }
+
+  clearImportPreview(): void {
+    const preview = this.importPreview;
+    if (!preview) return;
+    this.stage.scene.remove(preview.mesh);
+    disposeObjectTree(preview.mesh);
+    this.importPreview = null;
+  }
+
+  private spinImportPreview(time: number): void {
+    const preview = this.importPreview;
+    if (!preview) return;
+    if (preview.lastTime !== 0) preview.mesh.rotation.y += (IMPORT_SPIN_RAD_PER_S * (time - preview.lastTime)) / 1000;
+    preview.lastTime = time;
+  }
+
+  /** True when the hover marker or target points at nothing (kept for the pointer input). */
+  get hoverTarget(): typeof HOVER_NONE | string {
+    return this.selection.hoverId;
+  }
+
+  /** The camera-key mode takes the mouse from selection and gizmos. */
+  get isCameraKeyModeActive(): boolean {
+    return this.cameraKeys.modeActive;
+  }
+
+  /** True for a face name of the view cube. */
+  static isViewFace = isViewFace;
+}

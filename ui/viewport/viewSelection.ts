@@ -1,0 +1,400 @@
+// Selection in the viewport: the selected mesh and the models' highlight
+// flags, click picking, the selection frame, hover, and the mouse presses
+// that lead to them. The selection itself lives in the editor store.
+import { Box3, Raycaster, Vector2, Vector3, type Intersection, type Mesh, type Object3D } from 'three';
+import { editorStore } from '../model/editorStore';
+import { appModeStore } from '../model/appModeStore';
+import { layerStore } from '../model/layerStore';
+import { objectStore } from '../model/objectStore';
+import { isEffectivelyLocked, isEffectivelyVisible } from '../model/layerTree';
+import type { ModelBase } from '../model/modelBase';
+import {
+  PointerGesture,
+  comparePickCandidates,
+  expandWithGroupMembers,
+  getGroupMemberIds,
+  meshIntersectsScreenRect,
+  unionSelectionIds,
+  type PickCandidate,
+} from './selectionRules';
+import type { EditorEngine } from './EditorEngine';
+
+export const PRIMARY_SELECTION_COLOR = 0xff8888;
+export const PRIMARY_SELECTION_OPACITY = 0.7;
+export const SECONDARY_SELECTION_COLOR = 0xffbbbb;
+export const SECONDARY_SELECTION_OPACITY = 0.5;
+export const SELECTED_EDGE_COLOR = 0xff2020;
+export const HOVER_EMISSIVE_COLOR = 0xffcc00;
+export const HOVER_EMISSIVE_INTENSITY = 0.4;
+export const HOVER_COLOR = 0xffcc00;
+
+const SOLID_TYPES = new Set([
+  'lumber', 'board', 'cylinder', 'roundBoard', 'tube', 'waveBoard', 'wireMesh', 'steelProfile', 'polygon', 'boolean', 'merged', 'extrude',
+]);
+
+const MARQUEE_STYLE: Partial<CSSStyleDeclaration> = {
+  position: 'fixed',
+  border: '1px solid #0078d4',
+  background: 'rgba(0, 120, 212, 0.15)',
+  pointerEvents: 'none',
+  zIndex: '9999',
+};
+
+function modelsById(): Map<string, ModelBase> {
+  return new Map(objectStore.getState().objects.map((m) => [m.id, m as ModelBase]));
+}
+
+export class ViewSelection {
+  selectedMesh: Object3D | null = null;
+  hoverId: string | null = null;
+  readonly gesture = new PointerGesture();
+  private baseSelection: string[] = [];
+  private box: HTMLDivElement | null = null;
+  private readonly raycaster = new Raycaster();
+  private pressOnCanvas = false;
+
+  constructor(private readonly engine: EditorEngine) {}
+
+  private get store() {
+    return editorStore.getState();
+  }
+
+  private isMotionMode(): boolean {
+    return appModeStore.getState().appMode === 'movable';
+  }
+
+  // ---- selection state ---------------------------------------------------
+
+  deselectMesh(): void {
+    const id = this.selectedMesh?.userData.objectId as string | undefined;
+    if (id) this.engine.modelOf(id)?.setSelected(false);
+    this.selectedMesh = null;
+    this.engine.manipulator?.detach();
+  }
+
+  /** Selects one object (and its group). An id without a mesh changes nothing. */
+  selectObject(id: string | null): void {
+    if (id === null) {
+      this.deselectMesh();
+      this.store.clearSelection();
+      this.updateHighlights();
+      return;
+    }
+    const mesh = this.engine.getMesh(id);
+    if (!mesh) return;
+    this.deselectMesh();
+    this.selectedMesh = mesh;
+    const model = this.engine.modelOf(id);
+    model?.setSelected(true);
+    if (!this.isMotionMode()) this.attachGizmos();
+    const members = getGroupMemberIds(objectStore.getState().objects, id);
+    if (members.length > 1) {
+      this.store.selectObjects(members);
+      this.updateHighlights();
+    } else {
+      this.store.selectObject(id);
+    }
+  }
+
+  updateHighlights(): void {
+    const { selectedObjectIds, primarySelectionId } = this.store;
+    const primary = primarySelectionId ?? selectedObjectIds[0] ?? null;
+    const selected = new Set(selectedObjectIds);
+    const models = modelsById();
+    for (const id of this.engine.registeredIds) {
+      const model = models.get(id);
+      if (!model) continue;
+      model.setPrimary(id === primary);
+      model.setSelected(selected.has(id));
+    }
+    this.selectedMesh = primary ? this.engine.getMesh(primary) : null;
+    this.attachGizmos();
+  }
+
+  attachGizmos(): void {
+    const port = this.engine.manipulator;
+    if (!port) return;
+    const mesh = this.selectedMesh;
+    if (!mesh) {
+      port.detach();
+      return;
+    }
+    port.attachTo(mesh, this.engine.modelOf(mesh.userData.objectId as string));
+  }
+
+  /** A rebuilt mesh of the selected object stays selected. */
+  reselectRebuilt(id: string, mesh: Object3D, model: ModelBase): void {
+    this.selectedMesh = mesh;
+    model.setSelected(true);
+    void id;
+    this.attachGizmos();
+  }
+
+  /** A mesh leaves the registry: no selection or hover points at it any more. */
+  forgetMesh(id: string, mesh: Object3D): void {
+    if (this.selectedMesh === mesh) this.deselectMesh();
+    if (this.hoverId === id) this.clearHover();
+  }
+
+  computeSelectionCenter(ids: readonly string[]): Vector3 {
+    const box = new Box3();
+    const one = new Box3();
+    for (const id of ids) {
+      const mesh = this.engine.getMesh(id);
+      if (!mesh) continue;
+      const points = this.engine.modelOf(id)?.getSelectionBboxPoints(mesh);
+      if (points && points.length > 0) one.setFromPoints(points);
+      else one.setFromObject(mesh);
+      if (!one.isEmpty()) box.union(one);
+    }
+    return box.isEmpty() ? new Vector3() : box.getCenter(new Vector3());
+  }
+
+  /** Meshes the walk-through can stand on. */
+  groundMeshes(): Object3D[] {
+    const layers = layerStore.getState().layers;
+    const models = modelsById();
+    const out: Object3D[] = [];
+    for (const [id, mesh] of this.engine.meshEntries()) {
+      const m = models.get(id);
+      if (m && SOLID_TYPES.has(m.type) && isEffectivelyVisible(layers, m.layerId, m.visible)) out.push(mesh);
+    }
+    return out;
+  }
+
+  // ---- hover -------------------------------------------------------------
+
+  setHover(id: string | null): void {
+    if (id === this.hoverId) return;
+    if (this.hoverId) this.engine.modelOf(this.hoverId)?.setHovered(false);
+    this.hoverId = id;
+    if (id) this.engine.modelOf(id)?.setHovered(true);
+  }
+
+  clearHover(): void {
+    this.setHover(null);
+  }
+
+  // ---- picking -----------------------------------------------------------
+
+  private setRay(clientX: number, clientY: number): boolean {
+    const canvas = this.engine.renderer?.domElement;
+    if (!canvas) return false;
+    const rect = canvas.getBoundingClientRect();
+    const width = rect.width || canvas.clientWidth;
+    const height = rect.height || canvas.clientHeight;
+    if (!(width > 0) || !(height > 0)) return false;
+    const ndc = new Vector2(((clientX - rect.left) / width) * 2 - 1, -(((clientY - rect.top) / height) * 2 - 1));
+    this.raycaster.setFromCamera(ndc, this.engine.getActiveCamera());
+    return true;
+  }
+
+  /** Objects under the ray, nearest and smallest first. */
+  collectPickCandidates(): PickCandidate[] {
+    const layers = layerStore.getState().layers;
+    const models = modelsById();
+    const hits: Intersection[] = [];
+    for (const [id, mesh] of this.engine.meshEntries()) {
+      const m = models.get(id);
+      if (!m || !mesh.visible) continue;
+      if (!isEffectivelyVisible(layers, m.layerId, m.visible) || isEffectivelyLocked(layers, m.layerId, m.locked)) continue;
+      if (m.needsRecursiveRaycast()) {
+        const targets = [mesh, ...((mesh.userData.overlayChildren as Object3D[] | undefined) ?? [])];
+        for (const hit of this.raycaster.intersectObjects(targets, true)) {
+          let shown = true;
+          for (let o: Object3D | null = hit.object; o; o = o.parent) if (!o.visible) shown = false;
+          if (shown) hits.push(hit);
+        }
+      } else {
+        hits.push(...this.raycaster.intersectObject(mesh, false));
+      }
+    }
+    hits.sort((a, b) => a.distance - b.distance);
+    const seen = new Set<string>();
+    const out: PickCandidate[] = [];
+    for (const hit of hits) {
+      let container: Object3D | null = null;
+      for (let o: Object3D | null = hit.object; o; o = o.parent) {
+        if (o.userData.commentContainer) {
+          container = o;
+          break;
+        }
+      }
+      if (!container) for (let o: Object3D | null = hit.object; o; o = o.parent) if (o.userData.objectId) {
+        container = o;
+        break;
+      }
+      const id = container?.userData.objectId as string | undefined;
+      if (!id || seen.has(id)) continue;
+      seen.add(id);
+      const size = models.get(id)?.size ?? null;
+      out.push({ id, distance: hit.distance, size });
+    }
+    return out.sort(comparePickCandidates);
+  }
+
+  /** A click (press and release without a frame). */
+  performClickSelection(event: { clientX: number; clientY: number; shiftKey: boolean; ctrlKey: boolean; metaKey: boolean }): void {
+    if (!this.engine.renderer || this.engine.manipulator?.isDragging()) return;
+    if (!this.setRay(event.clientX, event.clientY)) return;
+    const candidates = this.collectPickCandidates();
+    const first = candidates[0];
+    if (!first) {
+      this.store.clearSelection();
+      return;
+    }
+    const id = first.id;
+    const objects = objectStore.getState().objects;
+    if (event.shiftKey || event.ctrlKey || event.metaKey) {
+      const members = getGroupMemberIds(objects, id);
+      if (members.length > 1) {
+        const selected = new Set(this.store.selectedObjectIds);
+        if (members.every((m) => selected.has(m))) this.store.selectObjects(this.store.selectedObjectIds.filter((x) => !members.includes(x)));
+        else this.store.selectObjects(unionSelectionIds(this.store.selectedObjectIds, members));
+      } else {
+        this.store.toggleSelectObject(id);
+      }
+      this.updateHighlights();
+      return;
+    }
+    const { selectedObjectIds } = this.store;
+    if (selectedObjectIds.length > 1 && selectedObjectIds.includes(id)) {
+      this.store.setPrimarySelection(id);
+      this.updateHighlights();
+      return;
+    }
+    this.selectObject(id);
+  }
+
+  // ---- the selection frame ----------------------------------------------
+
+  /** Ids inside the frame (client pixels), with groups; joined to the base with Shift. */
+  areaSelectionIds(x1: number, y1: number, x2: number, y2: number, shift: boolean): string[] {
+    const canvas = this.engine.renderer?.domElement;
+    if (!canvas) return [];
+    const rect = canvas.getBoundingClientRect();
+    const width = rect.width || canvas.clientWidth;
+    const height = rect.height || canvas.clientHeight;
+    const left = Math.min(x1, x2) - rect.left;
+    const right = Math.max(x1, x2) - rect.left;
+    const top = Math.min(y1, y2) - rect.top;
+    const bottom = Math.max(y1, y2) - rect.top;
+    const camera = this.engine.getActiveCamera();
+    const layers = layerStore.getState().layers;
+    const models = modelsById();
+    const hit: string[] = [];
+    for (const [id, mesh] of this.engine.meshEntries()) {
+      const m = models.get(id);
+      if (!m || !mesh.visible) continue;
+      if (!isEffectivelyVisible(layers, m.layerId, m.visible) || isEffectivelyLocked(layers, m.layerId, m.locked)) continue;
+      let touches = false;
+      mesh.traverse((o) => {
+        if (touches || !(o as Mesh).isMesh || o.userData.isEdgeLine) return;
+        if (meshIntersectsScreenRect(o as Mesh, left, top, right, bottom, camera, width, height)) touches = true;
+      });
+      if (touches) hit.push(id);
+    }
+    const expanded = expandWithGroupMembers(objectStore.getState().objects, hit);
+    return shift ? unionSelectionIds(this.baseSelection, expanded) : expanded;
+  }
+
+  private drawBox(x1: number, y1: number, x2: number, y2: number): void {
+    if (typeof document === 'undefined') return;
+    if (!this.box) {
+      this.box = document.createElement('div');
+      Object.assign(this.box.style, MARQUEE_STYLE);
+      document.body.appendChild(this.box);
+    }
+    const s = this.box.style;
+    s.left = `${Math.min(x1, x2)}px`;
+    s.top = `${Math.min(y1, y2)}px`;
+    s.width = `${Math.abs(x2 - x1)}px`;
+    s.height = `${Math.abs(y2 - y1)}px`;
+  }
+
+  removeSelectionBox(): void {
+    this.box?.remove();
+    this.box = null;
+  }
+
+  get selectionBoxShown(): boolean {
+    return this.box !== null;
+  }
+
+  /** Ends a press without a final step (resize, unmount, release elsewhere). */
+  cancelPointer(): void {
+    this.gesture.cancel();
+    this.removeSelectionBox();
+  }
+
+  // ---- mouse -------------------------------------------------------------
+
+  private canvasPoint(e: MouseEvent): { x: number; y: number } {
+    const rect = this.engine.renderer!.domElement.getBoundingClientRect();
+    return { x: e.clientX - rect.left, y: e.clientY - rect.top };
+  }
+
+  onMouseDown(e: MouseEvent): void {
+    const engine = this.engine;
+    if (!engine.renderer) return;
+    const p = this.canvasPoint(e);
+    if (e.button === 0 && engine.isPointInSpaceNavigation(p.x, p.y)) {
+      engine.handleSpaceNavigationClick(p.x, p.y);
+      return;
+    }
+    if (e.button === 2) {
+      engine.releaseOrthoLock();
+      return;
+    }
+    if (e.button !== 0) return;
+    if (engine.isWalkthroughActive) {
+      engine.walkthrough.beginDrag(e.clientX, e.clientY);
+      return;
+    }
+    if (engine.isInteractionLocked() || engine.isCameraKeyModeActive || engine.manipulator?.isDragging()) return;
+    this.pressOnCanvas = true;
+    this.baseSelection = [...this.store.selectedObjectIds];
+    this.gesture.press(e.clientX, e.clientY);
+  }
+
+  onMouseMove(e: MouseEvent): void {
+    const engine = this.engine;
+    if (engine.isWalkthroughActive) {
+      engine.walkthrough.dragTo(e.clientX, e.clientY);
+      return;
+    }
+    if (e.buttons === 0 && engine.renderer) {
+      const p = this.canvasPoint(e);
+      if (engine.updateSpaceNavigationHover(p.x, p.y)) return;
+    }
+    if (!this.gesture.active) return;
+    this.gesture.move(e.clientX, e.clientY);
+    if (!this.gesture.frameStarted) return;
+    const o = this.gesture.origin;
+    this.drawBox(o.x, o.y, e.clientX, e.clientY);
+    this.store.selectObjects(this.areaSelectionIds(o.x, o.y, e.clientX, e.clientY, e.shiftKey));
+  }
+
+  onMouseUp(e: MouseEvent): void {
+    const engine = this.engine;
+    if (engine.isWalkthroughActive) {
+      engine.walkthrough.endDrag();
+      return;
+    }
+    if (!this.gesture.active || !this.pressOnCanvas) return;
+    this.pressOnCanvas = false;
+    const canvas = engine.renderer?.domElement;
+    const onCanvas = !canvas || e.target === canvas || (e.target instanceof Node && canvas.contains(e.target));
+    const o = this.gesture.origin;
+    const kind = this.gesture.release(e.clientX, e.clientY);
+    this.removeSelectionBox();
+    if (kind === 'click') {
+      if (onCanvas) this.performClickSelection(e);
+      return;
+    }
+    if (kind === 'frame' && onCanvas) {
+      this.store.selectObjects(this.areaSelectionIds(o.x, o.y, e.clientX, e.clientY, e.shiftKey));
+      this.updateHighlights();
+    }
+  }
+}
