@@ -2,6 +2,7 @@ import { BufferGeometry, Euler, Quaternion, Vector3, type Object3D } from 'three
 import { applyEdgeHighlight } from './appearance';
 import { buildMesh, type MeshBuilders } from './meshBuilders';
 import { mergePlains } from './mergeSolids';
+import { links } from './linkHooks';
 import {
   ALL_HANDLES,
   ModelBase,
@@ -43,12 +44,7 @@ import type {
   WireMeshSubType,
 } from './types';
 
-/** Finds a catalogue standard's size (the standard-set store registers itself here). */
-export type StandardSizeResolver = (setId: string, standardId: string) => Vec3 | null;
-let standardSizeResolver: StandardSizeResolver | null = null;
-export function setStandardSizeResolver(resolver: StandardSizeResolver | null): void {
-  standardSizeResolver = resolver;
-}
+export { setStandardSizeResolver, setTextAspectMeasurer, type StandardSizeResolver, type TextAspectMeasurer } from './linkHooks';
 
 type Ctor<T extends ModelBase> = { new (): T };
 
@@ -86,7 +82,8 @@ abstract class BoxPartModel extends BuiltModel {
   getResizeHandleConfig(): ResizeHandleConfig {
     const config = super.getResizeHandleConfig();
     const ref = this.standardRef;
-    const size = ref && standardSizeResolver ? standardSizeResolver(ref.setId, ref.standardId) : null;
+    const resolve = links.standardSizeResolver;
+    const size = ref && resolve ? resolve(ref.setId, ref.standardId) : null;
     if (size) config.maxSize = { x: size.x, y: size.y };
     return config;
   }
@@ -302,12 +299,6 @@ const ROUND_EXTRUDE_SHAPES = new Set(['circle', 'cone', 'frustum', 'pipe']);
 const X_SYMMETRIC_EXTRUDE_SHAPES = new Set(['circle', 'cone', 'frustum', 'pipe', 'sphere']);
 const HOLE_EXTRUDE_SHAPES = new Set(['roundHole', 'hexagonalHole', 'pipe']);
 
-/** Measures a text part's aspect ratio with the current font (the text builder registers itself). */
-export type TextAspectMeasurer = (plain: PlainOf<'extrude'>) => { aspect: number; fallback: boolean } | null;
-let textAspectMeasurer: TextAspectMeasurer | null = null;
-export function setTextAspectMeasurer(measurer: TextAspectMeasurer | null): void {
-  textAspectMeasurer = measurer;
-}
 
 export class ExtrudeModel extends BuiltModel {
   readonly type = 'extrude' as const;
@@ -408,8 +399,9 @@ export class ExtrudeModel extends BuiltModel {
 
   /** Measures the text with the current font; true when the ratio or the width changed. */
   remeasureTextAspect(): boolean {
-    if (this.extrudeShape !== 'text' || !textAspectMeasurer) return false;
-    const measured = textAspectMeasurer(this.toPlain() as PlainOf<'extrude'>);
+    const measure = links.textAspectMeasurer;
+    if (this.extrudeShape !== 'text' || !measure) return false;
+    const measured = measure(this.toPlain() as PlainOf<'extrude'>);
     if (!measured || measured.fallback || !(measured.aspect > 0)) return false;
     const ratioChanged = this.textAspectRatio === undefined || Math.abs(this.textAspectRatio - measured.aspect) >= 1e-9;
     this.textAspectRatio = measured.aspect;

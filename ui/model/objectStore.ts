@@ -1,3 +1,5 @@
+// Exported first: the geometry subsystem sets this link while this module may still be loading.
+export { setPolygonSource, type DmeshLike, type PolygonSource } from './linkHooks';
 import type { Patch } from 'immer';
 import { createStore } from 'zustand/vanilla';
 import { subscribeWithSelector } from 'zustand/middleware';
@@ -39,6 +41,9 @@ import {
   replacePreviewSize,
 } from './records';
 import { addMeshFor, getSceneSink, meshOf, removeMeshOf } from './sceneSink';
+import { links, type DmeshLike } from './linkHooks';
+// The geometry subsystem links its mesh builders and solid operations into the model.
+import '../geometry';
 import type { FaceKey, LayerRecord, ObjectPlain, ObjectType, PlainPatch, Quat, StandardLike, Vec3 } from './types';
 
 export const ANIM_STEP_MS = 300;
@@ -50,32 +55,6 @@ export interface PendingSnapshot {
   objects: ObjectPlain[];
   selectedIds: string[];
   layers: LayerRecord[];
-}
-
-/** A mesh part as the mesh resolver gives it (the .dmesh record). */
-export interface DmeshLike {
-  vertices: Vec3[];
-  faces: { indices: number[]; materialIndex?: number; uvs?: { u: number; v: number }[] }[];
-  color?: { r: number; g: number; b: number };
-  weight?: number;
-  price?: number;
-  snapVertices?: Vec3[];
-  subPartsNames?: string[];
-  offset?: Vec3;
-  materials?: unknown[];
-  noOutline?: boolean;
-}
-
-export interface PolygonSource {
-  resolve(modelName: string): DmeshLike | null;
-  /** The catalogue label of a model name, when it has one. */
-  labelOf?(modelName: string): string | null;
-}
-
-let polygonSource: PolygonSource | null = null;
-/** The mesh resolver and catalogue labels used by `addPolygon` (registered by the mesh library). */
-export function setPolygonSource(source: PolygonSource | null): void {
-  polygonSource = source;
 }
 
 export interface PaintOptions {
@@ -459,7 +438,7 @@ export const objectStore = createStore<ObjectState>()(
       },
 
       addPolygon(modelName, position) {
-        const main = polygonSource?.resolve(modelName) ?? null;
+        const main = links.polygonSource?.resolve(modelName) ?? null;
         if (!main) {
           console.warn(`addPolygon: .dmesh が解決できません (${modelName})`);
           return null;
@@ -467,14 +446,14 @@ export const objectStore = createStore<ObjectState>()(
         return step(() => {
           const offset = main.offset ?? { x: 0, y: 0, z: 0 };
           const subNames = main.subPartsNames ?? [];
-          const label = polygonSource?.labelOf?.(modelName) || fileLabel(modelName) || defaultObjectName('polygon');
+          const label = links.polygonSource?.labelOf?.(modelName) || fileLabel(modelName) || defaultObjectName('polygon');
           const partNameOf = (i: number) => `${label} ${i < 26 ? String.fromCharCode(65 + i) : String(i + 1)}`;
           const ids = [get().addPolygonFromMesh(modelName, main, position, subNames.length > 0 ? partNameOf(0) : undefined)];
           const slash = modelName.lastIndexOf('/');
           const folder = slash >= 0 ? modelName.slice(0, slash) : '';
           for (const n of subNames) {
             const path = folder ? `${folder}/SubParts/${n}.dmesh` : `SubParts/${n}.dmesh`;
-            const sub = polygonSource?.resolve(path) ?? null;
+            const sub = links.polygonSource?.resolve(path) ?? null;
             if (!sub) {
               console.warn(`addPolygon: サブパーツが解決できません (${path})`);
               continue;
@@ -502,7 +481,7 @@ export const objectStore = createStore<ObjectState>()(
           }
           size = { x: (max.x - min.x) * 0.01, y: (max.y - min.y) * 0.01, z: (max.z - min.z) * 0.01 };
         }
-        const label = polygonSource?.labelOf?.(modelName) || fileLabel(modelName) || defaultObjectName('polygon');
+        const label = links.polygonSource?.labelOf?.(modelName) || fileLabel(modelName) || defaultObjectName('polygon');
         const plain = createPolygonPlain(modelName, mesh.vertices, mesh.faces, {
           name: name ?? label,
           partName: partName && partName.trim() !== '' ? partName : undefined,
