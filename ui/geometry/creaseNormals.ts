@@ -39,23 +39,37 @@ export function toCreasedNormalsPrecise(
     if (len > 0) { nx /= len; ny /= len; nz /= len; }
     faceN[t * 3] = nx; faceN[t * 3 + 1] = ny; faceN[t * 3 + 2] = nz;
   }
-  // Group vertices by quantised position.
+  // Group vertices by quantised position (hash buckets, exact match on the quantised triple).
   const inv = 1 / tolerance;
-  const groups = new Map<string, number[]>();
-  const keyOf = new Array<string>(count);
+  const q = new Float64Array(count * 3);
+  for (let i = 0; i < count * 3; i++) q[i] = Math.round(p[i] * inv);
+  const groupOf = new Int32Array(count);
+  const groupMembers: number[][] = [];
+  const buckets = new Map<number, number[]>();
   for (let i = 0; i < count; i++) {
-    const key = `${Math.round(p[i * 3] * inv)},${Math.round(p[i * 3 + 1] * inv)},${Math.round(p[i * 3 + 2] * inv)}`;
-    keyOf[i] = key;
-    let list = groups.get(key);
-    if (!list) groups.set(key, (list = []));
-    list.push(i);
+    const qx = q[i * 3], qy = q[i * 3 + 1], qz = q[i * 3 + 2];
+    const h = ((qx * 73856093) ^ (qy * 19349663) ^ (qz * 83492791)) | 0;
+    let list = buckets.get(h);
+    if (!list) buckets.set(h, (list = []));
+    let g = -1;
+    for (const cand of list) {
+      const r = groupMembers[cand][0];
+      if (q[r * 3] === qx && q[r * 3 + 1] === qy && q[r * 3 + 2] === qz) { g = cand; break; }
+    }
+    if (g < 0) {
+      g = groupMembers.length;
+      groupMembers.push([]);
+      list.push(g);
+    }
+    groupMembers[g].push(i);
+    groupOf[i] = g;
   }
   const normals = new Float32Array(count * 3);
   for (let i = 0; i < count; i++) {
     const t = Math.floor(i / 3);
     const nx = faceN[t * 3], ny = faceN[t * 3 + 1], nz = faceN[t * 3 + 2];
     let sx = 0, sy = 0, sz = 0;
-    for (const j of groups.get(keyOf[i])!) {
+    for (const j of groupMembers[groupOf[i]]) {
       const u = Math.floor(j / 3);
       const mx = faceN[u * 3], my = faceN[u * 3 + 1], mz = faceN[u * 3 + 2];
       if (u === t || nx * mx + ny * my + nz * mz > cosLimit) {

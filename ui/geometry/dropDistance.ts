@@ -2,6 +2,7 @@ import type { Manifold, ManifoldToplevel } from 'manifold-3d';
 import { Box3, BufferGeometry, Matrix4, Mesh, Object3D, Vector3 } from 'three';
 import { loadManifold } from './manifoldLoader';
 import { meshObb, obbWorldBox, obbsIntersect, rayDownToObb, type Obb } from './obb';
+import { solidShapeOf } from './solidShapeSource';
 import { geometryToManifold } from './solidOps';
 import { withSolids, type SolidScope } from './solidScope';
 
@@ -15,7 +16,7 @@ const CONTACT_VOLUME = 1e-10;
 
 /** The geometry a mesh is tested with: its closed shape when it carries one. */
 function solidSourceOf(mesh: Object3D): BufferGeometry | null {
-  const solid = mesh.userData?.solidGeometry as BufferGeometry | undefined;
+  const solid = solidShapeOf(mesh);
   if (solid) return solid;
   const g = (mesh as Mesh).geometry as BufferGeometry | undefined;
   return g && g.getAttribute('position') ? g : null;

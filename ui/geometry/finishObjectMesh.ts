@@ -1,5 +1,6 @@
-import { BufferGeometry, Color, EdgesGeometry, LineBasicMaterial, LineSegments, Material, Mesh, Object3D, SRGBColorSpace, Vector3 } from 'three';
+import { BufferGeometry, Color, LineBasicMaterial, LineSegments, Material, Mesh, Object3D, SRGBColorSpace, Vector3 } from 'three';
 import type { ColorRGB, ObjectPlain } from '../model/types';
+import { edgeLineGeometry } from './edgeLines';
 
 export const EDGE_LINE_ANGLE_DEG = 35;
 
@@ -26,7 +27,7 @@ export function materialList(obj: Object3D): Material[] {
 /** The child edge line of a mesh: edges where faces meet at more than 35 degrees. */
 export function createEdgeLine(mesh: Mesh, color: ColorRGB): LineSegments {
   const source = mesh.geometry?.getAttribute('position') ? mesh.geometry : null;
-  const line = new LineSegments(source ? new EdgesGeometry(source, EDGE_LINE_ANGLE_DEG) : new BufferGeometry(), createEdgeLineMaterial(color));
+  const line = new LineSegments(source ? edgeLineGeometry(source, EDGE_LINE_ANGLE_DEG) : new BufferGeometry(), createEdgeLineMaterial(color));
   line.userData.isEdgeLine = true;
   line.raycast = () => {};
   return line;

@@ -255,6 +255,7 @@ export function buildConvexGeometry(planes: readonly HalfSpacePlane[], options: 
   }
   const vx: number[] = [], vy: number[] = [], vz: number[] = [];
   const vPlanes: Set<number>[] = [];
+  let lastOut = 0;
   for (let i = 0; i < n - 2; i++) {
     const ax = N[i * 3], ay = N[i * 3 + 1], az = N[i * 3 + 2], ad = D[i];
     for (let j = i + 1; j < n - 1; j++) {
@@ -275,9 +276,11 @@ export function buildConvexGeometry(planes: readonly HalfSpacePlane[], options: 
         const px = (ad * bcx + bd * cax + cd * abx) / det;
         const py = (ad * bcy + bd * cay + cd * aby) / det;
         const pz = (ad * bcz + bd * caz + cd * abz) / det;
+        // The plane that rejected the last point is the likeliest to reject this one.
+        if (N[lastOut * 3] * px + N[lastOut * 3 + 1] * py + N[lastOut * 3 + 2] * pz > D[lastOut] + INSIDE_TOL) continue;
         let inside = true;
         for (let m = 0; m < n; m++) {
-          if (N[m * 3] * px + N[m * 3 + 1] * py + N[m * 3 + 2] * pz > D[m] + INSIDE_TOL) { inside = false; break; }
+          if (N[m * 3] * px + N[m * 3 + 1] * py + N[m * 3 + 2] * pz > D[m] + INSIDE_TOL) { inside = false; lastOut = m; break; }
         }
         if (!inside) continue;
         let found = -1;

@@ -16,6 +16,7 @@ import {
 } from './meshFactory';
 import { boxProjectedUvs, dominantAxisUvs } from './meshUvs';
 import { dashDotSegments } from './patternLine';
+import { solidShapeOf } from './solidShapeSource';
 import { Vector3 } from 'three';
 
 afterEach(() => resetMeshFactoryHooks());
@@ -101,7 +102,7 @@ describe('box and round parts', () => {
     expect(aabb).toHaveLength(1);
     expect(aabb[0].visible).toBe(false);
     expect(wave.userData.outlineGeometry).toBeDefined();
-    expect(wave.userData.solidGeometry).toBeDefined();
+    expect(solidShapeOf(wave)?.getAttribute('position').count).toBeGreaterThan(0);
   });
 
   it('tube finishes follow the table', () => {

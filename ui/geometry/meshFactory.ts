@@ -1,5 +1,5 @@
 import {
-  BackSide, BoxGeometry, BufferAttribute, BufferGeometry, DoubleSide, EdgesGeometry, LineSegments, Material, Mesh,
+  BackSide, BoxGeometry, BufferAttribute, BufferGeometry, DoubleSide, LineSegments, Material, Mesh,
   MeshBasicMaterial, MeshStandardMaterial, Object3D, SRGBColorSpace, Texture, TextureLoader,
 } from 'three';
 import { buildMesh, hasMeshBuilder } from '../model/meshBuilders';
@@ -8,6 +8,7 @@ import type {
   WaveBoardPlain, WireMeshPlain,
 } from '../model/types';
 import { toCreasedNormalsPrecise } from './creaseNormals';
+import { edgeLineGeometry } from './edgeLines';
 import { applySlantCutsToGeometry, clampSlantCuts } from './endCuts';
 import { buildExtrudeGeometry } from './extrudeShapes';
 import { buildExtrudeTextGeometry } from './extrudeText';
@@ -17,6 +18,7 @@ import { buildLatheGeometry, radialSegmentsFor } from './lathe';
 import { applyOpacity, colorOf, meshFactoryHooks } from './materialHooks';
 import { boxProjectedUvs, dominantAxisUvs } from './meshUvs';
 import { createScrewMesh } from './screwGeometry';
+import { setSolidShapeSource } from './solidShapeSource';
 import { geometryFromJSON } from './solidOps';
 import { clampSteelThickness, extrudeSection, sectionOutline } from './steelSection';
 import { buildTubeGeometries, buildTubeSolidGeometry } from './tubeGeometry';
@@ -112,12 +114,12 @@ export function createRoundBoardMesh(plain: ObjectPlain): Mesh {
 
 // ---- parts drawn inside an invisible box --------------------------------------
 
-function containerRoot(plain: ObjectPlain, outline: BufferGeometry, solid: BufferGeometry | null): Mesh {
+function containerRoot(plain: ObjectPlain, outline: BufferGeometry, solid: (() => BufferGeometry) | null): Mesh {
   const root = new Mesh(new BoxGeometry(plain.size.x, plain.size.y, plain.size.z), new MeshBasicMaterial({ visible: false }));
   root.userData.isAabbContainer = true;
   root.userData.outlineGeometry = outline;
-  // The closed shape of the part, for dropping and other solid tests.
-  if (solid) root.userData.solidGeometry = solid;
+  // The closed shape of the part, made when a solid test first asks for it.
+  if (solid) setSolidShapeSource(root, solid);
   return root;
 }
 
@@ -140,7 +142,7 @@ export function createTubeMesh(plain: ObjectPlain): Mesh {
   const p = plain as TubePlain;
   const parts = buildTubeGeometries(p);
   const mat = partMaterial(plain, tubeMaterialParams(p.subType));
-  const root = containerRoot(plain, parts.outer, parts.hollow ? buildTubeSolidGeometry(p) : parts.outer);
+  const root = containerRoot(plain, parts.outer, parts.hollow ? () => buildTubeSolidGeometry(p) : () => parts.outer);
   addSurface(root, parts.outer, mat);
   if (parts.hollow) {
     const back = mat.clone();
@@ -149,7 +151,7 @@ export function createTubeMesh(plain: ObjectPlain): Mesh {
     addSurface(root, parts.frontRing!, mat);
     addSurface(root, parts.backRing!, mat);
   }
-  const edges = new LineSegments(new EdgesGeometry(parts.outer, EDGE_LINE_ANGLE_DEG), createEdgeLineMaterial(plain.color));
+  const edges = new LineSegments(edgeLineGeometry(parts.outer, EDGE_LINE_ANGLE_DEG), createEdgeLineMaterial(plain.color));
   edges.userData.isEdgeLine = true;
   edges.visible = false;
   root.add(edges);
@@ -160,7 +162,7 @@ export function createWaveBoardMesh(plain: ObjectPlain): Mesh {
   expectType(plain, 'waveBoard', 'createWaveBoardMesh');
   const p = plain as WaveBoardPlain;
   const { geometry, profileRows } = buildWaveSheetGeometry(p);
-  const root = containerRoot(plain, geometry, buildWaveSheetSolidGeometry(p));
+  const root = containerRoot(plain, geometry, () => buildWaveSheetSolidGeometry(p));
   addSurface(root, geometry, partMaterial(plain, { side: DoubleSide, roughness: 0.75, metalness: 0.1 }));
   const pts: number[] = [];
   for (const row of [profileRows.back, profileRows.front]) {
@@ -198,7 +200,7 @@ export function createSteelProfileMesh(plain: ObjectPlain): Mesh {
   expectType(plain, 'steelProfile', 'createSteelProfileMesh');
   const p = plain as SteelProfilePlain;
   const g = createSteelProfileGeometry(p);
-  const root = containerRoot(plain, g, g);
+  const root = containerRoot(plain, g, () => g);
   const alumi = p.material === 'alumi';
   addSurface(root, g, partMaterial(plain, { metalness: alumi ? 0.85 : 0.6, roughness: alumi ? 0.35 : 0.55 }));
   return finishObjectMesh(root, plain);

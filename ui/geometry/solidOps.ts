@@ -1,8 +1,8 @@
 import type { Manifold, ManifoldToplevel } from 'manifold-3d';
 import { Box3, BufferAttribute, BufferGeometry, BufferGeometryLoader, Matrix4, Quaternion, Vector3 } from 'three';
-import { mergeVertices } from 'three/examples/jsm/utils/BufferGeometryUtils.js';
 import type { MergeOperation, MeshGeometryJSON, ObjectPlain, Quat, Vec3 } from '../model/types';
 import { toCreasedNormalsPrecise } from './creaseNormals';
+import { mergePositions } from './vertexMerge';
 import { loadManifold } from './manifoldLoader';
 import { solidGeometryForPlain } from './solidShapes';
 import { withSolids, type SolidScope } from './solidScope';
@@ -20,43 +20,26 @@ export interface TouchingFace {
 
 /** A copy holding positions only (and the index), vertices merged within a micrometre. */
 function mergedPositionCopy(geometry: BufferGeometry): BufferGeometry {
-  const pos = geometry.getAttribute('position');
+  const { positions, index } = mergePositions(geometry, MERGE_TOLERANCE);
   const copy = new BufferGeometry();
-  const arr = new Float32Array(pos.count * 3);
-  for (let i = 0; i < pos.count; i++) {
-    arr[i * 3] = pos.getX(i);
-    arr[i * 3 + 1] = pos.getY(i);
-    arr[i * 3 + 2] = pos.getZ(i);
-  }
-  copy.setAttribute('position', new BufferAttribute(arr, 3));
-  if (geometry.index) copy.setIndex(Array.from(geometry.index.array as ArrayLike<number>));
-  const merged = mergeVertices(copy, MERGE_TOLERANCE);
-  if (merged !== copy) copy.dispose();
-  return merged;
+  copy.setAttribute('position', new BufferAttribute(positions, 3));
+  copy.setIndex(new BufferAttribute(index, 1));
+  return copy;
 }
 
 export function geometryToManifold(geometry: BufferGeometry, module: ManifoldToplevel): Manifold {
   if (!geometry.getAttribute('position')) throw new Error('geometryToManifold: geometry has no position attribute');
-  const merged = mergedPositionCopy(geometry);
-  try {
-    const index = merged.index;
-    const pos = merged.getAttribute('position');
-    if (!index || index.count === 0 || pos.count === 0) throw new Error('geometryToManifold: no vertices or index after merging vertices');
-    const tri: number[] = [];
-    for (let i = 0; i + 2 < index.count; i += 3) {
-      const a = index.getX(i), b = index.getX(i + 1), c = index.getX(i + 2);
-      if (a !== b && b !== c && a !== c) tri.push(a, b, c);
-    }
-    if (tri.length === 0) throw new Error('geometryToManifold: all triangles are degenerate after merging vertices');
-    const mesh = new module.Mesh({
-      numProp: 3,
-      vertProperties: new Float32Array(pos.array as ArrayLike<number>),
-      triVerts: new Uint32Array(tri),
-    });
-    return new module.Manifold(mesh);
-  } finally {
-    merged.dispose();
+  const { positions, index } = mergePositions(geometry, MERGE_TOLERANCE);
+  if (index.length === 0 || positions.length === 0) throw new Error('geometryToManifold: no vertices or index after merging vertices');
+  const tri = new Uint32Array(index.length - (index.length % 3));
+  let n = 0;
+  for (let i = 0; i + 2 < index.length; i += 3) {
+    const a = index[i], b = index[i + 1], c = index[i + 2];
+    if (a !== b && b !== c && a !== c) { tri[n++] = a; tri[n++] = b; tri[n++] = c; }
   }
+  if (n === 0) throw new Error('geometryToManifold: all triangles are degenerate after merging vertices');
+  const mesh = new module.Mesh({ numProp: 3, vertProperties: positions, triVerts: tri.subarray(0, n) });
+  return new module.Manifold(mesh);
 }
 
 export function manifoldToGeometry(solid: Manifold): BufferGeometry {
@@ -72,11 +55,11 @@ export function manifoldToGeometry(solid: Manifold): BufferGeometry {
   }
   const g = new BufferGeometry();
   g.setAttribute('position', new BufferAttribute(pos, 3));
-  g.setIndex(Array.from(mesh.triVerts));
-  const merged = mergeVertices(g, MERGE_TOLERANCE);
+  g.setIndex(new BufferAttribute(new Uint32Array(mesh.triVerts), 1));
+  const merged = mergedPositionCopy(g);
   const out = toCreasedNormalsPrecise(merged, 30, MERGE_TOLERANCE);
   g.dispose();
-  if (merged !== g) merged.dispose();
+  merged.dispose();
   return out;
 }
 
