@@ -117,3 +117,18 @@ describe('copy, cut and paste', () => {
     expect(await store().copySelected()).toBe(false);
   });
 });
+
+describe('text-field guard', () => {
+  it.each([
+    ['an envelope into an input', 'input', true, true],
+    ['an envelope into a button', 'button', true, false],
+    ['plain text into an input', 'input', false, false],
+  ])('%s', async (_l, tag, envelope, blocked) => {
+    const { blockPartPasteIntoText } = await import('./pasteGuard');
+    const el = document.createElement(tag);
+    document.body.append(el);
+    const text = envelope ? await encodeClipboardObjects([createBoardPlain()]) : 'hello';
+    const event = { target: el, clipboardData: { getData: () => text }, preventDefault() {}, stopPropagation() {} } as unknown as ClipboardEvent;
+    expect(blockPartPasteIntoText(event)).toBe(blocked);
+  });
+});

@@ -20,6 +20,7 @@ export * from './appModeStore';
 export * from './leftPanelStore';
 export * from './clipboardCipher';
 export { writeClipboardText, readClipboardText } from './clipboardIO';
+export { blockPartPasteIntoText, installPartPasteGuard } from './pasteGuard';
 export { CLIPBOARD_APP_TAG, CLIPBOARD_BODY_VERSION, CLIPBOARD_MAX_AGE_MINUTES } from './clipboardConfig';
 export { isArranging, settleArranging } from './arrangeGuard';
 export { PARTS_FIGURE_GAP_M, PARTS_FIGURE_TYPES, isPartsFigureMaterial, layoutPartsFigure, arrangingUnits, modelExtent } from './arrangeActions';

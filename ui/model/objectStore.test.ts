@@ -146,6 +146,13 @@ describe('editing actions', () => {
     expect(editor().selectedObjectIds).toEqual([]);
   });
 
+  it('adds a default comment beside the others with its arrow tip kept', () => {
+    store().addObject('board');
+    store().addObject('comment');
+    const c = store().objects[1].toPlain() as { position: unknown; arrowPoint: unknown };
+    expect([c.position, c.arrowPoint]).toEqual([{ x: 0.15, y: 0, z: 0 }, { x: 0, y: 0.5, z: 0 }]);
+  });
+
   it.each(['picture', 'polygon', 'boolean', 'merged', 'tube', 'extrude'] as const)('refuses addObject(%s)', (type) => {
     expect(store().addObject(type)).toBeNull();
     expect(history().undoStack).toHaveLength(0);

@@ -337,8 +337,8 @@ export const objectStore = createStore<ObjectState>()(
         return step(() => {
           const x = get().objects.length * ADD_OBJECT_OFFSET_M;
           const record: Record<string, unknown> = { ...plain, layerId: activeLayerId() };
-          if (type === 'textBoard') record.position = { x, y: 0.15, z: 0 };
-          else if (type !== 'comment') record.position = { x, y: plain.size.y / 2, z: 0 };
+          // On the floor; a text board stands at 0.15 m, a comment keeps its arrow tip.
+          record.position = type === 'textBoard' ? { x, y: 0.15, z: 0 } : { x, y: plain.size.y / 2, z: 0 };
           return append(writePlain(record))?.id ?? null;
         });
       },
