@@ -27,6 +27,7 @@ import { applyDrawMode } from './drawModes';
 import { easeInCubic, easeOutCubic, runAnimation, type FrameClock } from './frameClock';
 import { setEdgeToolActive, setMaxAnisotropy } from './materials';
 import { disposeObjectTree } from './meshDisposal';
+import { linkMaterialsToMeshFactory } from './meshFactoryLink';
 import { CameraKeys, applyWheelAction, cameraKeyOf, createOrbitControls, wheelAction } from './navigation';
 import { OutlineRenderer } from './outlineRenderer';
 import { browserPlatform, type EnginePlatform, type RendererLike } from './platform';
@@ -142,6 +143,7 @@ export class EditorEngine implements SceneSink {
   private constructor(platform: EnginePlatform) {
     this.platform = platform;
     this.clock = platform.clock;
+    linkMaterialsToMeshFactory();
     this.cameras = new CameraRig(this.clock, (name) => playSfx(name));
     this.stage.scene.add(this.cameras.perspective, this.cameras.orthographic);
     this.cameraKeys = new CameraKeys(() => this._controls);
