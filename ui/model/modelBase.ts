@@ -11,7 +11,7 @@ import {
   type TintableMaterial,
 } from './appearance';
 import { TYPE_FIELDS } from './plainFields';
-import { cloneData, writePlain } from './plainWriter';
+import { cloneData, deepFreeze, writePlain } from './plainWriter';
 import type { ColorRGB, FaceKey, ObjectPlain, ObjectType, Quat, Vec3 } from './types';
 
 export interface RebuildOptions {
@@ -110,21 +110,23 @@ export abstract class ModelBase {
   private cachedPlain: ObjectPlain | null = null;
 
   /** Copies the record's fields into this instance. */
+  // Field values are frozen: a model changes only by replacement (or the live
+  // drag setters below), so its cached record can never go stale unnoticed.
   protected assignFromPlain(plain: ObjectPlain): this {
     this.id = plain.id;
     this.name = plain.name;
     this.partName = plain.partName;
     this.displayId = plain.displayId;
-    this.position = { ...plain.position };
-    this.quaternion = { ...plain.quaternion };
-    this.size = { ...plain.size };
+    this.position = Object.freeze({ ...plain.position });
+    this.quaternion = Object.freeze({ ...plain.quaternion });
+    this.size = Object.freeze({ ...plain.size });
     this.visible = plain.visible;
     this.locked = plain.locked;
     this.groupId = plain.groupId;
     this.defaultPaintId = plain.defaultPaintId;
-    this.faceOverrides = this.keepsFaceOverrides() && plain.faceOverrides ? { ...plain.faceOverrides } : undefined;
+    this.faceOverrides = this.keepsFaceOverrides() && plain.faceOverrides ? Object.freeze({ ...plain.faceOverrides }) : undefined;
     this.layerId = plain.layerId;
-    this.color = { ...plain.color };
+    this.color = Object.freeze({ ...plain.color });
     this.textureId = plain.textureId;
     this.noAggregated = plain.noAggregated === true;
     this.dummy = plain.dummy === true;
@@ -132,7 +134,7 @@ export abstract class ModelBase {
     const src = plain as unknown as Record<string, unknown>;
     for (const spec of TYPE_FIELDS[this.type]) {
       const value = src[spec.name];
-      if (value !== undefined) self[spec.name] = cloneData(value);
+      if (value !== undefined) self[spec.name] = deepFreeze(cloneData(value));
     }
     this.cachedPlain = null;
     return this;
@@ -155,8 +157,8 @@ export abstract class ModelBase {
 
   /** Sets size and position of the live instance (drag operations only). */
   setLivePlacement(size: Vec3 | null, position: Vec3 | null): void {
-    if (size) this.size = { ...size };
-    if (position) this.position = { ...position };
+    if (size) this.size = Object.freeze({ ...size });
+    if (position) this.position = Object.freeze({ ...position });
     this.invalidatePlain();
   }
 
