@@ -13,6 +13,7 @@ build: setup
 	@$(MAKE) --no-print-directory ui assets host
 
 ui:
+	scripts/gen_typeface_fonts.py --if-missing
 	cd ui && npm run --silent build
 
 # The page's build output becomes the host's compiled-in asset table.

@@ -8,6 +8,7 @@ The Japanese font is cut down to ASCII, Latin-1, the JIS X 0208 symbols, kana an
 level-1 kanji. Outlines are written with outer contours clockwise (y up), the order the
 page's shape builder expects. Output goes to ui/public/fonts/ unless a directory is given.
 Usage: scripts/gen_typeface_fonts.py [out_dir] [--if-missing]
+(--if-missing keeps an existing file that is newer than this script; `make ui` runs it so.)
 """
 import json
 import os
@@ -179,7 +180,8 @@ def main():
     ]
     for name, make in jobs:
         path = os.path.join(out_dir, name)
-        if if_missing and os.path.exists(path):
+        # cached: kept while it is newer than this generator
+        if if_missing and os.path.exists(path) and os.path.getmtime(path) >= os.path.getmtime(__file__):
             continue
         data = make()
         tmp = path + '.tmp'

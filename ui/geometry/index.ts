@@ -2,8 +2,7 @@
 // operation, the text measurer and the mesh library into the document model.
 import { registerMeshBuilders } from '../model/meshBuilders';
 import { setSolidOperation } from '../model/mergeSolids';
-import { setTextAspectMeasurer } from '../model/models';
-import { setPolygonSource } from '../model/objectStore';
+import { setPolygonSource, setTextAspectMeasurer } from '../model/linkHooks';
 import type { ObjectPlain } from '../model/types';
 import { createDmeshResolver } from './dmeshResolver';
 import { buildExtrudeTextGeometry } from './extrudeText';
