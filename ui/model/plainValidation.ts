@@ -2,7 +2,7 @@
 // like a file read before it may become a model.
 import { EDGE_CUT_MODE_VALUES, TYPE_FIELDS, type FieldKind, type FieldSpec } from './plainFields';
 import { cloneData, normalizeCutAngles, writePlain } from './plainWriter';
-import { createDefaultPlainOfType, defaultObjectName, newObjectId } from './records';
+import { createBooleanPlain, createDefaultPlainOfType, createPicturePlain, createPolygonPlain, defaultObjectName, newObjectId } from './records';
 import type { ObjectPlain, ObjectType } from './types';
 import { FACE_KEYS, OBJECT_TYPES, SLANT_CUT_AXES } from './types';
 
@@ -259,6 +259,20 @@ function textureIdOf(v: unknown): number {
   return v as number;
 }
 
+/** Defaults that repair a damaged field (essential fields have none). */
+function defaultsOf(type: ObjectType): Obj {
+  const made =
+    createDefaultPlainOfType(type) ??
+    (type === 'picture'
+      ? createPicturePlain('', 'image/png', 1)
+      : type === 'polygon'
+        ? createPolygonPlain('', [], [])
+        : type === 'boolean'
+          ? createBooleanPlain([], [], [])
+          : { size: { x: 0.1, y: 0.1, z: 0.1 }, color: { r: 0.5, g: 0.5, b: 0.5 }, mergedGeometry: {} });
+  return made as unknown as Obj;
+}
+
 interface ReadOne {
   plain: ObjectPlain | null;
   error?: string;
@@ -273,7 +287,7 @@ function readOne(raw: unknown, depth: number): ReadOne {
     return { plain: null, error: `unknown type ${JSON.stringify(String(type)).slice(0, 40)}`, repairs };
   }
   const objectType = type as ObjectType;
-  const defaults = (createDefaultPlainOfType(objectType) ?? {}) as Obj;
+  const defaults = defaultsOf(objectType);
   const out: Obj = { type };
 
   const take = (name: string, check: (v: unknown) => unknown, fallback: unknown, required: boolean): void => {

@@ -202,3 +202,13 @@ function nestMerged(depth: number): unknown {
   }
   return inner;
 }
+
+describe('outside records without constructors', () => {
+  it.each([
+    ['picture', { ...createPicturePlain('AAAA', 'image/png', 2), size: undefined, dispPattern: 'x' }, { x: 0.2, y: 0, z: 0.3 }],
+    ['polygon', { ...createPolygonPlain('m', [{ x: 0, y: 0, z: 0 }], []), size: { x: -1, y: 0, z: 0 } }, { x: 0.1, y: 0.1, z: 0.1 }],
+  ])('repairs a %s with a damaged size', (_l, raw, size) => {
+    const result = readPlain(JSON.parse(JSON.stringify(raw)));
+    expect(result.plain?.size).toEqual(size);
+  });
+});
