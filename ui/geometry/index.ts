@@ -3,7 +3,9 @@
 import { registerMeshBuilders } from '../model/meshBuilders';
 import { setSolidOperation } from '../model/mergeSolids';
 import { setPolygonSource, setTextAspectMeasurer } from '../model/linkHooks';
+import { modelFromPlain } from '../model/models';
 import type { ObjectPlain } from '../model/types';
+import type { Object3D } from 'three';
 import { createDmeshResolver } from './dmeshResolver';
 import { buildExtrudeTextGeometry } from './extrudeText';
 import { meshFactoryHooks } from './materialHooks';
@@ -23,7 +25,7 @@ export function linkGeometry(): void {
   registerMeshBuilders({
     createBoxPartMesh, createCylinderMesh, createRoundBoardMesh, createTubeMesh, createWaveBoardMesh, createWireMeshMesh,
     createSteelProfileMesh, createExtrudeMesh, createPolygonMesh, createBooleanMesh, createMergedMesh,
-    createScrewMesh: (plain: ObjectPlain) => createScrewMesh(plain),
+    createScrewMesh,
   });
   setSolidOperation((plains, operation) => solidOperation(plains, operation));
   setTextAspectMeasurer((plain) => {
@@ -41,6 +43,13 @@ export function linkGeometry(): void {
 }
 
 linkGeometry();
+
+/** The display mesh of a record, made by its model class. */
+export function createMeshFromPlain(plain: ObjectPlain): Object3D {
+  const model = modelFromPlain(plain);
+  if (!model) throw new Error(`createMeshFromPlain: unknown object type '${String((plain as { type?: unknown })?.type)}'`);
+  return model.createMesh();
+}
 
 export * from './meshFactory';
 export * from './solidOps';

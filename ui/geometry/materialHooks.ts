@@ -1,6 +1,7 @@
 import { Color, Material, MeshStandardMaterial, SRGBColorSpace, Texture } from 'three';
 import type { Font } from 'three/examples/jsm/loaders/FontLoader.js';
 import type { ColorRGB } from '../model/types';
+import { FONT_JP_PATH, loadTypefaceFont } from './typefaceFonts';
 
 export interface PbrTextureSet {
   map: Texture;
@@ -55,8 +56,22 @@ const defaults: MeshFactoryHooks = {
   },
   createPbrTextureSet: () => null,
   createLegacyTexture: () => null,
-  getFontJP: () => null,
+  getFontJP: () => defaultFontJP(),
 };
+
+// Until the font manager installs its own, the Japanese font is fetched on first use;
+// text drawn before it arrives is a box and is redrawn on the next rebuild.
+let fontJP: Font | null = null;
+let fontJPRequested = false;
+function defaultFontJP(): Font | null {
+  if (fontJP || fontJPRequested || typeof document === 'undefined') return fontJP;
+  fontJPRequested = true;
+  loadTypefaceFont(FONT_JP_PATH).then(
+    (font) => { fontJP = font; },
+    (err) => { fontJPRequested = false; console.error('[meshFactory] failed to load', FONT_JP_PATH, err); },
+  );
+  return null;
+}
 
 let hooks: MeshFactoryHooks = { ...defaults };
 
