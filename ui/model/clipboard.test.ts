@@ -1,7 +1,7 @@
 // @vitest-environment happy-dom
 import { beforeEach, describe, expect, it } from 'vitest';
 import { base64ToBytes, bytesToBase64, decodeClipboardObjects, encodeClipboardObjects, isClipboardEnvelope, openClipboardText, sealClipboardText } from './clipboardCipher';
-import { CLIPBOARD_APP_TAG } from './clipboardConfig';
+import { CLIPBOARD_APP_TAG, CLIPBOARD_KEY_BASE64, configuredClipboardKey } from './clipboardConfig';
 import { editorStore } from './editorStore';
 import { historyStore } from './historyStore';
 import { layerStore } from './layerStore';
@@ -130,5 +130,17 @@ describe('text-field guard', () => {
     const text = envelope ? await encodeClipboardObjects([createBoardPlain()]) : 'hello';
     const event = { target: el, clipboardData: { getData: () => text }, preventDefault() {}, stopPropagation() {} } as unknown as ClipboardEvent;
     expect(blockPartPasteIntoText(event)).toBe(blocked);
+  });
+});
+
+describe('cipher key configuration', () => {
+  const other = btoa(String.fromCharCode(...new Uint8Array(32).fill(7)));
+  it.each([
+    ['a 32-byte key', other, other],
+    ['a short key', btoa('short'), CLIPBOARD_KEY_BASE64],
+    ['no value', undefined, CLIPBOARD_KEY_BASE64],
+    ['text that is not base64', '***', CLIPBOARD_KEY_BASE64],
+  ])('%s', (_l, value, expected) => {
+    expect(configuredClipboardKey(value)).toBe(expected);
   });
 });

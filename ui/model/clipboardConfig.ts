@@ -14,7 +14,8 @@ function decodedLength(base64: string): number {
   }
 }
 
-function configuredKey(value: unknown): string {
+/** The key from a configuration value: base64 of 32 bytes, else the configured default. */
+export function configuredClipboardKey(value: unknown): string {
   if (typeof value === 'string' && value.trim() !== '') {
     const key = value.trim();
     if (decodedLength(key) === 32) return key;
@@ -23,7 +24,7 @@ function configuredKey(value: unknown): string {
   return CONFIGURED_CLIPBOARD_KEY;
 }
 
-export const CLIPBOARD_KEY_BASE64: string = configuredKey(import.meta.env?.VITE_CLIPBOARD_KEY);
+export const CLIPBOARD_KEY_BASE64: string = configuredClipboardKey(import.meta.env?.VITE_CLIPBOARD_KEY);
 export const CLIPBOARD_APP_TAG = 'varnel-v4';
 export const CLIPBOARD_BODY_VERSION = 1;
 export const CLIPBOARD_MAX_AGE_MINUTES = 30;
