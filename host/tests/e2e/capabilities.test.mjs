@@ -423,3 +423,41 @@ print(base64.b64encode(b'\\x89PNG\\r\\n\\x1a\\n' + chunk(b'IHDR', struct.pack('>
     }
   });
 });
+
+describe('the real GTK file chooser', { timeout: 120000 }, () => {
+  it('opens, saves and cancels through the native dialog, admitting what was chosen', async () => {
+    const paths = makeHome();
+    const answers = paths.env.VARNEL_TEST_DIALOG_ANSWERS;
+    const a = join(paths.home, 'outside', 'a.tarvo4');
+    const b = join(paths.home, 'outside', 'b.tarvo4');
+    writeFileSync(a, 'A');
+    writeFileSync(b, 'B');
+    const host = await startHost({ env: { ...paths.env, VARNEL_TEST_DIALOG_DRIVE: '1' } });
+    try {
+      await host.waitForPage();
+      const filters = [{ name: 'Varnel project file', extensions: ['tarvo4'] }];
+
+      writeFileSync(answers, JSON.stringify([a]));
+      assert.deepEqual(await host.invoke('dialog.open', { title: 'Open project', filters, defaultPath: join(paths.home, 'outside') }), { ok: true, value: a });
+      assert.deepEqual(await host.invoke('fs.read_text_file', { path: a }), { ok: true, value: 'A' });
+
+      // The second file stays outside until it too is picked.
+      assert.equal((await host.invoke('fs.read_text_file', { path: b })).ok, false);
+      writeFileSync(answers, JSON.stringify([b]));
+      assert.deepEqual(await host.invoke('dialog.open', { filters, multiple: true }), { ok: true, value: [b] });
+      assert.deepEqual(await host.invoke('fs.read_text_file', { path: b }), { ok: true, value: 'B' });
+
+      const target = join(paths.home, 'outside', 'export.pdf');
+      writeFileSync(answers, JSON.stringify([target]));
+      assert.deepEqual(await host.invoke('dialog.save', { title: 'Save PDF', defaultPath: join(paths.home, 'outside', 'x.pdf') }), { ok: true, value: target });
+      assert.deepEqual(await host.invoke('fs.write_text_file', { path: target, text: '%PDF' }), { ok: true, value: null });
+      assert.equal(readFileSync(target, 'utf8'), '%PDF');
+
+      writeFileSync(answers, JSON.stringify([null]));
+      assert.deepEqual(await host.invoke('dialog.open', {}), { ok: true, value: null });
+    } finally {
+      await host.close();
+      rmSync(paths.home, { recursive: true, force: true });
+    }
+  });
+});

@@ -1,6 +1,7 @@
 // Native dialogs: messages, open (one or several files, or a folder) and save. What the user
 // picks is admitted to the file-system scope before the page hears of it.
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -75,6 +76,76 @@ std::optional<std::vector<std::string>> scripted_answer() {
   }
   return chosen;
 }
+
+// With VARNEL_TEST_DIALOG_DRIVE=1 the answer is given to the real GTK dialog instead: the file
+// is selected in it (or the name typed for a save) and its accept button pressed, as a user would.
+struct DialogDriver {
+  std::vector<std::string> answer;
+  bool save;
+  bool selected = false;
+  int ticks = 0;
+};
+
+GtkFileChooserDialog* shown_chooser() {
+  GtkFileChooserDialog* found = nullptr;
+  GList* toplevels = gtk_window_list_toplevels();
+  for (GList* it = toplevels; it; it = it->next) {
+    if (GTK_IS_FILE_CHOOSER_DIALOG(it->data) && gtk_widget_get_visible(GTK_WIDGET(it->data))) {
+      found = GTK_FILE_CHOOSER_DIALOG(it->data);
+    }
+  }
+  g_list_free(toplevels);
+  return found;
+}
+
+gboolean drive_tick(gpointer data) {
+  auto* driver = static_cast<DialogDriver*>(data);
+  if (++driver->ticks > 600) return G_SOURCE_REMOVE;  // gave up: the test times out
+  GtkFileChooserDialog* dialog = shown_chooser();
+  if (dialog == nullptr) return G_SOURCE_CONTINUE;
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  if (driver->answer.empty()) {
+    gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+    return G_SOURCE_REMOVE;
+  }
+  if (!driver->selected) {
+    driver->selected = true;
+    if (driver->save) {
+      const fs::path target(driver->answer.front());
+      gtk_file_chooser_set_current_folder(chooser, target.parent_path().c_str());
+      gtk_file_chooser_set_current_name(chooser, target.filename().c_str());
+    } else {
+      gtk_file_chooser_set_current_folder(chooser, fs::path(driver->answer.front()).parent_path().c_str());
+      for (const auto& path : driver->answer) gtk_file_chooser_select_filename(chooser, path.c_str());
+    }
+    return G_SOURCE_CONTINUE;
+  }
+  // The chooser loads folders in the background; accept once it shows the choice.
+  std::vector<std::string> chosen;
+  GSList* files = gtk_file_chooser_get_filenames(chooser);
+  for (GSList* it = files; it; it = it->next) {
+    chosen.emplace_back(static_cast<char*>(it->data));
+    g_free(it->data);
+  }
+  g_slist_free(files);
+  std::sort(chosen.begin(), chosen.end());
+  std::vector<std::string> wanted = driver->answer;
+  std::sort(wanted.begin(), wanted.end());
+  if (chosen != wanted) {
+    // A folder change drops a selection made before the folder had loaded: select again.
+    if (!driver->save && driver->ticks % 5 == 0) {
+      for (const auto& path : driver->answer) gtk_file_chooser_select_filename(chooser, path.c_str());
+    }
+    return G_SOURCE_CONTINUE;
+  }
+  gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+  return G_SOURCE_REMOVE;
+}
+
+void drive_dialog(std::vector<std::string> answer, bool save) {
+  g_timeout_add_full(G_PRIORITY_DEFAULT, 50, drive_tick, new DialogDriver{std::move(answer), save},
+                     [](gpointer p) { delete static_cast<DialogDriver*>(p); });
+}
 #endif
 
 void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
@@ -114,7 +185,10 @@ void show_file_dialog(const CallContext& call, std::shared_ptr<Services> service
                       FileDialogRequest request) {
   auto pending = std::make_unique<PendingDialog>(PendingDialog{services, std::move(request), inv, nullptr});
 #ifdef VARNEL_TEST_HOOKS
-  if (auto scripted = scripted_answer()) return finish(*pending, *scripted);
+  const auto scripted = scripted_answer();
+  const char* drive_mode = std::getenv("VARNEL_TEST_DIALOG_DRIVE");
+  const bool drive = scripted && drive_mode && std::string_view(drive_mode) == "1";
+  if (scripted && !drive) return finish(*pending, *scripted);
 #endif
   const FileDialogRequest& r = pending->request;
   const GtkFileChooserAction action = r.save        ? GTK_FILE_CHOOSER_ACTION_SAVE
@@ -139,6 +213,9 @@ void show_file_dialog(const CallContext& call, std::shared_ptr<Services> service
   apply_default_path(chooser, r);
   g_signal_connect(dialog, "response", G_CALLBACK(on_response), pending.release());
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
+#ifdef VARNEL_TEST_HOOKS
+  if (drive) drive_dialog(*scripted, r.save);
+#endif
 }
 
 // Reads {title, filters, defaultPath, multiple, directory}; rejects the call on bad input.
