@@ -16,7 +16,7 @@ import { layerStore } from './layerStore';
 import { copyLayers, isEffectivelyLocked, isEffectivelyVisible, layersEqual } from './layerTree';
 import { MergedModel, modelFromPlain, type AnyModel, ExtrudeModel } from './models';
 import { applyPlainPatches, diffObjectPlains } from './plainDiff';
-import { readPlainList } from './plainValidation';
+import { readPlainList, type ReadIssue } from './plainValidation';
 import { writePlain } from './plainWriter';
 import {
   applyStandardToPlain,
@@ -105,7 +105,8 @@ export interface ObjectState {
   saveSnapshot(): void;
   /** True when a step that changed the document was recorded. */
   commitPendingSnapshot(): boolean;
-  restoreSnapshot(plains: readonly unknown[], selectedIds: readonly string[]): void;
+  /** Replaces the whole document; returns what was repaired or dropped while checking the records. */
+  restoreSnapshot(plains: readonly unknown[], selectedIds: readonly string[]): ReadIssue[];
   applyHistoryPatches(patches: readonly Patch[], selectedIds: readonly string[], layers: readonly LayerRecord[]): void;
 
   copySelected(): Promise<boolean>;
@@ -650,7 +651,7 @@ export const objectStore = createStore<ObjectState>()(
       restoreSnapshot(plains, selectedIds) {
         settleArranging();
         for (const m of get().objects) removeMeshOf(m.id);
-        const { plains: checked } = readPlainList(plains, { source: 'restoreSnapshot' });
+        const { plains: checked, issues } = readPlainList(plains, { source: 'restoreSnapshot' });
         // Numbers continue after the largest one present before the rest are numbered.
         resetDisplayIdCounter(checked);
         const models: AnyModel[] = [];
@@ -660,8 +661,10 @@ export const objectStore = createStore<ObjectState>()(
         }
         for (const model of models) addMeshFor(model);
         set({ objects: models });
-        editorStore.getState().selectObjects(selectedIds.filter((id) => models.some((m) => m.id === id)));
+        const present = new Set(models.map((m) => m.id));
+        editorStore.getState().selectObjects(selectedIds.filter((id) => present.has(id)));
         pending = null;
+        return issues;
       },
 
       applyHistoryPatches(patches, selectedIds, layers) {
