@@ -91,12 +91,21 @@ export async function dropDistance(movingMeshes: readonly Object3D[], otherMeshe
   if (movingMeshes.length === 0) return 0;
   const f = lowestWorldY(movingMeshes);
   if (!Number.isFinite(f) || f <= DROP_FLOOR_TOLERANCE) return 0;
-  if (otherMeshes.length === 0) return f;
+  // Moving straight down, only what overlaps the selection in plan and does not lie
+  // wholly above it can ever be touched.
+  const reach = new Box3();
+  for (const m of movingMeshes) reach.expandByObject(m);
+  const candidates = otherMeshes.filter((m) => {
+    const b = new Box3().expandByObject(m);
+    return !b.isEmpty() && b.min.y <= reach.max.y &&
+      b.max.x >= reach.min.x - 1e-6 && b.min.x <= reach.max.x + 1e-6 && b.max.z >= reach.min.z - 1e-6 && b.min.z <= reach.max.z + 1e-6;
+  });
+  if (candidates.length === 0) return f;
   const module = await loadManifold();
 
   // A shared origin near the meshes keeps float32 positions precise far from the world origin.
   const all = new Box3();
-  for (const m of [...movingMeshes, ...otherMeshes]) all.expandByObject(m);
+  for (const m of [...movingMeshes, ...candidates]) all.expandByObject(m);
   const offset = all.isEmpty() ? new Vector3() : all.getCenter(new Vector3());
 
   return withSolids((scope) => {
@@ -113,7 +122,7 @@ export async function dropDistance(movingMeshes: readonly Object3D[], otherMeshe
       }
     };
     const moving = movingMeshes.map((m) => ({ mesh: m, solid: convert(m, 'src'), obb: meshObb(m) }));
-    const others = otherMeshes.map((m) => ({ mesh: m, solid: convert(m, 'dst'), obb: meshObb(m) }));
+    const others = candidates.map((m) => ({ mesh: m, solid: convert(m, 'dst'), obb: meshObb(m) }));
 
     let boxResult = f;
     for (const mv of moving) {
