@@ -1,7 +1,7 @@
 import { beforeAll, describe, expect, it } from 'vitest';
 import type { ManifoldToplevel } from 'manifold-3d';
 import { Box3, BufferGeometry, Mesh, PlaneGeometry, Vector3 } from 'three';
-import { createBoardPlain, createLumberPlain, createTubePlain } from '../model/records';
+import { createBoardPlain, createLumberPlain, createSteelProfilePlain, createTubePlain, createWaveBoardPlain } from '../model/records';
 import type { ObjectPlain } from '../model/types';
 import { loadManifold } from './manifoldLoader';
 import { createMergedMesh } from './meshFactory';
@@ -93,14 +93,17 @@ describe('solid operations', () => {
     expect(r.position.y).toBeCloseTo(0.025, 4);
   });
 
-  it('merges a pipe as a pipe, not as its box', async () => {
-    const tube = createTubePlain({ size: { x: 0.05, y: 0.05, z: 1 }, thickness: 0.002, position: { x: 0, y: 0.025, z: 0 } }) as ObjectPlain;
+  it.each([
+    ['a pipe', createTubePlain({ size: { x: 0.05, y: 0.05, z: 1 }, thickness: 0.002 }), Math.PI * (0.025 ** 2 - 0.023 ** 2)],
+    ['a square tube', createSteelProfilePlain({ shape: 'squareTube', size: { x: 0.04, y: 0.04, z: 1 }, thickness: 0.002 }), 0.04 ** 2 - 0.036 ** 2],
+    ['a corrugated sheet', createWaveBoardPlain({ size: { x: 0.2, y: 0.02, z: 1 }, thickness: 0.0005, subType: 'trapezoidal' }), 0.0005 * 0.2 * 1.2],
+  ])('merges %s as its wall, not as its box', async (_n, part, wallArea) => {
     const block = box(0.1, 0.1, 0.1, [1, 0.05, 0]);
-    const r = await solidOperation([tube, block], 'union');
-    const wall = Math.PI * (0.025 ** 2 - 0.023 ** 2) * 1;
+    const r = await solidOperation([part as ObjectPlain, block], 'union');
     const v = volumeOf(r.geometry);
-    expect(v).toBeGreaterThan(0.001 + wall * 0.97);
-    expect(v).toBeLessThan(0.001 + wall * 1.01);
+    // the wall (about its section times its 1 m length) plus the block; the box would be far more
+    expect(v).toBeGreaterThan(0.001 + wallArea * 0.8);
+    expect(v).toBeLessThan(0.001 + wallArea * 1.25);
   });
 
   it.each([
