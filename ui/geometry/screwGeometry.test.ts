@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { Line, Mesh, Object3D } from 'three';
 import { createLumberPlain, createScrewPlain } from '../model/records';
-import { createScrewMesh, screwBodyProfile, screwDimensionSpecs, screwLayoutPositions, threadPointCount } from './screwGeometry';
+import { createScrewMesh, screwBodyProfile, screwDimensionPlans, screwLayoutPositions, threadPointCount } from './screwGeometry';
 import { SCREW_STANDARDS } from './screwStandards';
 
 const round = (ps: { x: number; z: number }[]) => ps.map((p) => [+p.x.toFixed(6), +p.z.toFixed(6)]);
@@ -34,8 +34,8 @@ describe('screw layouts', () => {
 
   it('measures layout4 from the face edges with growing offsets', () => {
     const pos = screwLayoutPositions('layout4', 0.12, 0.15, 'horizontal');
-    const specs = screwDimensionSpecs('layout4', 'horizontal', pos, 0.12, 0.15);
-    expect(specs.map((s) => [+s.from.x.toFixed(6), +s.from.z.toFixed(6), s.offset])).toEqual([
+    const plans = screwDimensionPlans('layout4', 'horizontal', pos, 0.12, 0.15);
+    expect(plans.map((s) => [+s.from.x.toFixed(6), +s.from.z.toFixed(6), s.offset])).toEqual([
       [0.04, -0.075, 0.02], [-0.04, -0.075, 0.04], [0.06, 0.05, 0.02], [0.06, -0.05, 0.04],
     ]);
   });

@@ -133,19 +133,19 @@ function distinctSorted(values: number[]): number[] {
   return out;
 }
 
-export interface ScrewDimensionSpec {
+export interface ScrewDimensionPlan {
   from: Vec3;
   to: Vec3;
   offset: number;
 }
 
 /** End points and offsets of the dimensions measuring the fasteners from the face edges. */
-export function screwDimensionSpecs(layout: string, orientation: string, positions: PointOnFace[], w: number, d: number): ScrewDimensionSpec[] {
+export function screwDimensionPlans(layout: string, orientation: string, positions: PointOnFace[], w: number, d: number): ScrewDimensionPlan[] {
   const hx = w / 2, hz = d / 2;
   const o = (i: number) => 0.02 * (i + 1);
   const P = (x: number, z: number): Vec3 => ({ x, y: 0, z });
-  const specs: ScrewDimensionSpec[] = [];
-  const dim = (a: Vec3, b: Vec3, off: number) => specs.push({ from: a, to: b, offset: off });
+  const plans: ScrewDimensionPlan[] = [];
+  const dim = (a: Vec3, b: Vec3, off: number) => plans.push({ from: a, to: b, offset: off });
   const xsDesc = (list: number[]) => [...list].sort((a, b) => b - a);
   switch (layout) {
     case 'layout1':
@@ -181,13 +181,13 @@ export function screwDimensionSpecs(layout: string, orientation: string, positio
       xsDesc(distinctSorted(positions.map((p) => p.z))).forEach((z, i) => dim(P(hx, z), P(hx, hz), o(i)));
       break;
   }
-  return specs;
+  return plans;
 }
 
-function dimensionMesh(spec: ScrewDimensionSpec): Object3D | null {
+function dimensionMesh(plan: ScrewDimensionPlan): Object3D | null {
   if (!hasMeshBuilder('createDimensionMesh')) return null;
-  const plain = createDimensionPlain(spec.from, spec.to);
-  plain.size = { ...plain.size, x: 2 * spec.offset };
+  const plain = createDimensionPlain(plan.from, plan.to);
+  plain.size = { ...plain.size, x: 2 * plan.offset };
   return buildMesh('createDimensionMesh', plain as ObjectPlain);
 }
 
@@ -237,8 +237,8 @@ export function createScrewMesh(plain: ObjectPlain, options: ScrewMeshOptions = 
     const reach = L + SCREW_AXIS_OVERSHOOT_M;
     for (const q of positions) layoutGroup.add(dashedLine(ctx, new Vector3(q.x, -reach + y, q.z), new Vector3(q.x, reach + y, q.z)));
     if (!ctx.skipDimensions) {
-      for (const spec of screwDimensionSpecs(p.layout, p.orientation, positions, ctx.faceWidth, ctx.faceDepth)) {
-        const m = dimensionMesh(spec);
+      for (const plan of screwDimensionPlans(p.layout, p.orientation, positions, ctx.faceWidth, ctx.faceDepth)) {
+        const m = dimensionMesh(plan);
         if (m) {
           m.userData.isScrewDimension = true;
           layoutGroup.add(m);

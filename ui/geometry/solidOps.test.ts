@@ -1,6 +1,6 @@
 import { beforeAll, describe, expect, it } from 'vitest';
 import type { ManifoldToplevel } from 'manifold-3d';
-import { Box3, BufferGeometry, Mesh, PlaneGeometry, Vector3 } from 'three';
+import { Box3, BoxGeometry, BufferGeometry, PlaneGeometry, Vector3 } from 'three';
 import { createBoardPlain, createLumberPlain, createSteelProfilePlain, createTubePlain, createWaveBoardPlain } from '../model/records';
 import type { ObjectPlain } from '../model/types';
 import { loadManifold } from './manifoldLoader';
@@ -36,11 +36,13 @@ describe('conversion', () => {
   it('throws for geometry without positions and for open meshes', () => {
     expect(() => geometryToManifold(new BufferGeometry(), wasm)).toThrow(/no position attribute/);
     expect(() => geometryToManifold(new PlaneGeometry(1, 1), wasm)).toThrow();
+    const broken = new BoxGeometry(1, 1, 1);
+    broken.getAttribute('position').setX(0, NaN);
+    expect(() => geometryToManifold(broken, wasm)).toThrow(/not finite/);
+    expect(liveSolidCount()).toBe(0);
   });
 
   it('round-trips a box part to non-indexed creased geometry', () => {
-    const mesh = new Mesh(new BufferGeometry());
-    void mesh;
     const s = wasm.Manifold.cube([1, 2, 3], true);
     const g = manifoldToGeometry(s);
     s.delete();

@@ -30,6 +30,7 @@ function mergedPositionCopy(geometry: BufferGeometry): BufferGeometry {
 export function geometryToManifold(geometry: BufferGeometry, module: ManifoldToplevel): Manifold {
   if (!geometry.getAttribute('position')) throw new Error('geometryToManifold: geometry has no position attribute');
   const { positions, index } = mergePositions(geometry, MERGE_TOLERANCE);
+  if (!positions.every(Number.isFinite)) throw new Error('geometryToManifold: geometry has positions that are not finite numbers');
   if (index.length === 0 || positions.length === 0) throw new Error('geometryToManifold: no vertices or index after merging vertices');
   const tri = new Uint32Array(index.length - (index.length % 3));
   let n = 0;
