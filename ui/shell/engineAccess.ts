@@ -12,18 +12,19 @@ export interface OrbitControlsLike {
 
 /** The engine members the shell calls; every one is optional until the engine provides it. */
 export interface ShellEngine {
+  setCommandKeyHandler?(handler: ((event: KeyboardEvent, appMode: string) => boolean) | null): void;
   mount?(element: HTMLElement): void;
   unmount?(): void;
   performUndo?(): void;
   performRedo?(): void;
   updateTransformMode?(): void;
-  setPresetView?(view: PresetView): void;
+  setPresetView?(view: PresetView): void | Promise<void>;
   enterOrthographicWithFace?(view: PresetView): void;
   setDrawMode?(mode: string): void;
   setShadowEnabled?(on: boolean): void;
   setFloorVisible?(on: boolean): void;
   setFov?(fov: number): void;
-  goHome?(): void;
+  goHome?(): void | Promise<void>;
   setManipulatorVisible?(on: boolean): void;
   renderOnce?(): void;
   clearHoverVisuals?(): void;

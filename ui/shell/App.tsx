@@ -1,0 +1,207 @@
+// The application root: bars, panels and views laid out per mode, the window guards and the
+// libraries loaded at start.
+import { Suspense, useEffect, useRef, type ComponentType } from 'react';
+import { useStore } from 'zustand';
+import { ConfirmDialogHost } from '../foundation/ConfirmDialogHost';
+import { confirmSaveDialog } from '../foundation/confirmDialog';
+import { t } from '../foundation/i18n';
+import { isDesktopHost } from '../foundation/desktopHost';
+import { SnackbarProvider } from '../foundation/SnackbarProvider';
+import { editorStore } from '../model/editorStore';
+import { AppTitleBar } from './AppTitleBar';
+import { installBeforeUnloadGuard, installCloseGuard, installPasteGuard, installWindowDropGuard } from './appGuards';
+import { CaptureOverlay } from './CaptureOverlay';
+import { getEngine } from './engineAccess';
+import { destroyWindow, forceCloseWindow, subscribeCloseRequests } from './hostWindow';
+import { laterComponent, laterExport, useLaterStore } from './laterModules';
+import { LeftPanel } from './LeftPanel';
+import { MainToolbar } from './MainToolbar';
+import { MovableToolbar } from './MovableToolbar';
+import { PaneSplitter } from './PaneSplitter';
+import { RightPanel } from './RightPanel';
+import {
+  ensureDocumentsFolder,
+  installLanguageListener,
+  loadDiagramFonts,
+  loadLocalTextFont,
+  loadPaintShelf,
+  loadStandardSets,
+  loadUserParts,
+  openCommandLineProject,
+} from './startupLoads';
+import { StatusBar } from './StatusBar';
+import { TransformToolPalette } from './TransformToolPalette';
+import { useAutoSave } from './useAutoSave';
+import { UI_CATALOG_ROUTE, useHashRoute } from './useHashRoute';
+import { useAppMode } from './useShellState';
+import { ViewToolbar } from './ViewToolbar';
+import { Viewport } from './Viewport';
+import { ViewportHomeButton } from './ViewportHomeButton';
+import { viewLayoutStore } from './viewLayoutStore';
+import './shell.css';
+
+function Later({ component: Component }: { component: ComponentType | null }) {
+  if (!Component) return null;
+  return (
+    <Suspense fallback={null}>
+      <Component />
+    </Suspense>
+  );
+}
+
+const UiCatalogPage = laterComponent('UiCatalogPage');
+const PrintModeView = laterComponent('PrintModeView');
+const MovableSimulationPanel = laterComponent('MovableSimulationPanel');
+const CutListView = laterComponent('CutListView');
+const ImportPartDialog = laterComponent('ImportPartDialog');
+const ViewNavPrompt = laterComponent('ViewNavPrompt');
+// Dialog hosts always mounted beside the workspace, in this order.
+const DIALOG_HOSTS = [
+  'AboutDialog',
+  'SettingsDialog',
+  'ShortcutEditorDialog',
+  'DeflectionDialog',
+  'WalkthroughHud',
+  'StlExportDialogHost',
+  'Mp4ExportDialogHost',
+  'LaserExportDialogHost',
+].map((name) => [name, laterComponent(name)] as const);
+const WelcomeDialog = laterComponent('WelcomeDialog');
+
+function isDirty(): boolean {
+  return editorStore.getState().isDirty;
+}
+
+async function confirmClose(): Promise<boolean> {
+  const confirm = await laterExport<(reason: 'close') => Promise<boolean>>('project', 'confirmSaveIfDirty');
+  if (typeof confirm === 'function') return confirm('close');
+  // without the project files nothing can be saved: only discarding lets the window close
+  const choice = await confirmSaveDialog({ title: t('confirm.saveTitle'), message: t('confirm.saveMessageClose') });
+  return choice === 'discard';
+}
+
+function useStartupEffects(): void {
+  useEffect(() => {
+    let mounted = true;
+    const alive = () => mounted;
+    const cleanups: (() => void)[] = [];
+    if (isDesktopHost()) {
+      cleanups.push(
+        installCloseGuard({
+          isDirty,
+          confirmClose,
+          destroy: destroyWindow,
+          forceClose: forceCloseWindow,
+          subscribe: subscribeCloseRequests,
+        }),
+      );
+    }
+    // the autosave timer is the hook beside this effect
+    cleanups.push(installPasteGuard());
+    void ensureDocumentsFolder().catch((error) => console.warn('[App] documents folder:', error));
+    void loadDiagramFonts().catch((error) => console.warn('[App] diagram fonts:', error));
+    void loadStandardSets(alive);
+    cleanups.push(installLanguageListener());
+    void loadUserParts(alive);
+    void loadPaintShelf(alive);
+    void loadLocalTextFont(alive);
+    void openCommandLineProject(alive);
+    return () => {
+      mounted = false;
+      cleanups.reverse().forEach((cleanup) => cleanup());
+    };
+  }, []);
+
+  // These hold for every mode, so they live here and not in the 3D view.
+  useEffect(() => installBeforeUnloadGuard(isDirty), []);
+  useEffect(() => installWindowDropGuard(), []);
+}
+
+function ContentRow() {
+  const mode = useAppMode();
+  const rightOpen = useStore(viewLayoutStore, (s) => s.rightPanelOpen);
+  const paneWidth = useLaterStore<{ paneWidthPx?: number }, number>('cutListSettingsStore', (s) => s.paneWidthPx ?? 640, 640);
+  const row = useRef<HTMLDivElement>(null);
+
+  let content;
+  if (mode === 'print') {
+    content = <div className="vs-fill"><Later component={PrintModeView} /></div>;
+  } else if (mode === 'movable') {
+    content = (
+      <>
+        <Later component={MovableSimulationPanel} />
+        <div className="vs-viewport-area" key="movable">
+          <Viewport />
+          <TransformToolPalette />
+          <ViewportHomeButton />
+        </div>
+      </>
+    );
+  } else if (mode === 'cutlist') {
+    content = (
+      <>
+        <div className="vs-cutlist-pane" style={{ width: paneWidth }} key="cutlist">
+          <Viewport />
+        </div>
+        <PaneSplitter containerRef={row} />
+        <div className="vs-fill"><Later component={CutListView} /></div>
+      </>
+    );
+  } else {
+    content = (
+      <>
+        <div className="vs-viewport-area" key="design">
+          <Viewport />
+          <div className="vs-vignette" />
+          <LeftPanel />
+          <TransformToolPalette />
+          <ViewportHomeButton />
+          <CaptureOverlay />
+        </div>
+        <Later component={ImportPartDialog} />
+      </>
+    );
+  }
+  return (
+    <div className="vs-content" ref={row} id="content-row" data-mode={mode}>
+      {content}
+      {rightOpen && mode !== 'movable' && mode !== 'print' && <RightPanel />}
+    </div>
+  );
+}
+
+function Workspace() {
+  const mode = useAppMode();
+  return (
+    <div className="vs-app" id="app" data-mode={mode}>
+      <AppTitleBar />
+      {mode !== 'print' && mode !== 'movable' && <MainToolbar />}
+      {mode === 'design' && <ViewToolbar />}
+      {mode === 'movable' && <MovableToolbar />}
+      <ContentRow />
+      <StatusBar />
+      <Later component={ViewNavPrompt} />
+    </div>
+  );
+}
+
+export function App() {
+  const route = useHashRoute();
+  const mode = useAppMode();
+  const manipulators = mode === 'design' || mode === 'movable';
+  useEffect(() => {
+    getEngine()?.setManipulatorVisible?.(manipulators);
+  }, [manipulators]);
+  useStartupEffects();
+  useAutoSave();
+  return (
+    <SnackbarProvider>
+      {route === UI_CATALOG_ROUTE && UiCatalogPage ? <Later component={UiCatalogPage} /> : <Workspace />}
+      {DIALOG_HOSTS.map(([name, Component]) => (
+        <Later key={name} component={Component} />
+      ))}
+      <ConfirmDialogHost />
+      <Later component={WelcomeDialog} />
+    </SnackbarProvider>
+  );
+}

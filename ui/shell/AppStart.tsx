@@ -1,0 +1,47 @@
+// The start component: the application root with its fade-in, the account and update dialogs.
+import { Suspense, useEffect, useState } from 'react';
+import { App } from './App';
+import { laterComponent, laterExport, useLaterStore } from './laterModules';
+
+const AccountDialogHost = laterComponent('AccountDialogHost');
+const UpdateAvailableDialog = laterComponent<{ open: boolean; update: unknown; onLater: () => void }>('UpdateAvailableDialog');
+
+export function AppStart() {
+  const [update, setUpdate] = useState<unknown>(null);
+  const [later, setLater] = useState(false);
+  const loggedIn = useLaterStore<{ state?: { kind?: string } }, boolean>('authStateStore', (s) => s.state?.kind === 'logged-in', false);
+
+  useEffect(() => {
+    let mounted = true;
+    void (async () => {
+      try {
+        // one check per launch: the check itself remembers its result
+        const check = await laterExport<() => Promise<unknown>>('welcome', 'runUpdateCheckOnce');
+        if (typeof check !== 'function') return;
+        const result = await check();
+        if (mounted) setUpdate(result ?? null);
+      } catch (error) {
+        console.warn('[AppStart] update check failed:', error);
+      }
+    })();
+    return () => {
+      mounted = false;
+    };
+  }, []);
+
+  return (
+    <div className="vs-start">
+      <App />
+      {loggedIn && AccountDialogHost && (
+        <Suspense fallback={null}>
+          <AccountDialogHost />
+        </Suspense>
+      )}
+      {UpdateAvailableDialog && update !== null && !later && (
+        <Suspense fallback={null}>
+          <UpdateAvailableDialog open update={update} onLater={() => setLater(true)} />
+        </Suspense>
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,107 @@
+// The resizable right panel: properties and slide album, or the cut-list summary.
+import { Suspense, useEffect, useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
+import { useLanguage } from '../foundation/i18nContext';
+import { Tooltip } from '../foundation/Tooltip';
+import { laterComponent } from './laterModules';
+import { draggedSidePanelWidth, readSidePanelWidth, writeSidePanelWidth } from './sidePanelWidth';
+import { useAppMode } from './useShellState';
+
+const PropertyPanel = laterComponent('PropertyPanel');
+const SnapAlbumPanel = laterComponent('SnapAlbumPanel');
+const CutListGrandTotal = laterComponent('CutListGrandTotal');
+const CutListSummaryPanel = laterComponent('CutListSummaryPanel');
+
+const RESIZING_CLASS = 'resizing-side-panel';
+
+function Later({ component: Component }: { component: ReturnType<typeof laterComponent> }) {
+  if (!Component) return null;
+  return (
+    <Suspense fallback={null}>
+      <Component />
+    </Suspense>
+  );
+}
+
+export function RightPanel() {
+  const { t } = useLanguage();
+  const mode = useAppMode();
+  const [width, setWidth] = useState(readSidePanelWidth);
+  const [dragging, setDragging] = useState(false);
+  const [hoverShown, setHoverShown] = useState(false);
+  const hoverTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
+  const dragStart = useRef<{ x: number; width: number } | null>(null);
+
+  useEffect(() => writeSidePanelWidth(width), [width]);
+  useEffect(
+    () => () => {
+      if (hoverTimer.current !== undefined) clearTimeout(hoverTimer.current);
+      document.body.classList.remove(RESIZING_CLASS);
+    },
+    [],
+  );
+
+  const onPointerDown = (event: ReactPointerEvent<HTMLDivElement>) => {
+    if (event.button !== 0) return;
+    event.preventDefault();
+    event.currentTarget.setPointerCapture?.(event.pointerId);
+    dragStart.current = { x: event.clientX, width };
+    setDragging(true);
+    document.body.classList.add(RESIZING_CLASS);
+  };
+  const onPointerMove = (event: ReactPointerEvent<HTMLDivElement>) => {
+    const start = dragStart.current;
+    if (start) setWidth(draggedSidePanelWidth(start.width, start.x, event.clientX));
+  };
+  const endDrag = () => {
+    if (!dragStart.current) return;
+    dragStart.current = null;
+    setDragging(false);
+    document.body.classList.remove(RESIZING_CLASS);
+  };
+
+  return (
+    <aside className="vs-right-panel" id="right-panel" style={{ width }}>
+      <Tooltip content={t('panel.side.resizeTip')} placement="left">
+        <div
+          className={`vs-right-panel__handle${dragging || hoverShown ? ' vs-right-panel__handle--shown' : ''}`}
+          role="separator"
+          aria-orientation="vertical"
+          aria-valuenow={width}
+          onPointerDown={onPointerDown}
+          onPointerMove={onPointerMove}
+          onPointerUp={endDrag}
+          onPointerCancel={endDrag}
+          onPointerEnter={() => {
+            hoverTimer.current = setTimeout(() => setHoverShown(true), 500);
+          }}
+          onPointerLeave={() => {
+            if (hoverTimer.current !== undefined) clearTimeout(hoverTimer.current);
+            setHoverShown(false);
+          }}
+        />
+      </Tooltip>
+      {mode === 'cutlist' ? (
+        <>
+          <div className="vs-panel-header">
+            <span>{t('panel.side.headerSummary')}</span>
+            <Later component={CutListGrandTotal} />
+          </div>
+          <div className="vs-right-panel__album">
+            <Later component={CutListSummaryPanel} />
+          </div>
+        </>
+      ) : (
+        <>
+          <div className="vs-panel-header">{t('panel.side.headerProperties')}</div>
+          <div className="vs-right-panel__properties">
+            <Later component={PropertyPanel} />
+          </div>
+          <div className="vs-panel-header">{t('panel.side.headerSnapAlbum')}</div>
+          <div className="vs-right-panel__album">
+            <Later component={SnapAlbumPanel} />
+          </div>
+        </>
+      )}
+    </aside>
+  );
+}

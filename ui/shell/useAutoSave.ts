@@ -1,0 +1,67 @@
+// The autosave timer of the desktop host: a backup of a changed document every few minutes.
+import { useEffect, useRef } from 'react';
+import { useStore } from 'zustand';
+import { isDesktopHost } from '../foundation/desktopHost';
+import { settingsStore } from '../foundation/settingsStore';
+import { editorStore } from '../model/editorStore';
+import { objectStore } from '../model/objectStore';
+import { laterExport, laterStore } from './laterModules';
+
+export const AUTOSAVE_INDICATOR_MIN_MS = 600;
+
+type WriteAutoSave = (
+  objects: unknown[],
+  lastSavedPath: string | null,
+  nowMs: number,
+  maxGenerations: number,
+  maxBytes: number,
+  lastFingerprint: string | null,
+  onStart: () => void,
+) => Promise<string | null>;
+
+const wait = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
+
+export function useAutoSave(): void {
+  const enabled = useStore(settingsStore, (s) => s.autoSaveEnabled);
+  const minutes = useStore(settingsStore, (s) => s.autoSaveIntervalMin);
+  const fingerprint = useRef<string | null>(null);
+  const running = useRef(false);
+
+  useEffect(() => {
+    if (!isDesktopHost() || !enabled) return;
+    const tick = async () => {
+      if (running.current || !editorStore.getState().isDirty) return;
+      running.current = true;
+      let startedAt: number | null = null;
+      try {
+        const write = await laterExport<WriteAutoSave>('project', 'writeAutoSave');
+        if (typeof write !== 'function') return;
+        const settings = settingsStore.getState();
+        const path = laterStore<{ lastSavedPath?: string | null }>('dialogVisibilityStore')?.getState().lastSavedPath ?? null;
+        fingerprint.current = await write(
+          objectStore.getState().objects.map((m) => m.toPlain()),
+          path,
+          Date.now(),
+          settings.autoSaveMaxGenerations,
+          settings.autoSaveMaxSizeMb * 1024 * 1024,
+          fingerprint.current,
+          () => {
+            startedAt = Date.now();
+            editorStore.getState().setAutoSaving(true);
+          },
+        );
+      } catch (error) {
+        console.warn('[App] auto-save failed', error);
+      } finally {
+        running.current = false;
+        if (startedAt !== null) {
+          const shown = Date.now() - startedAt;
+          if (shown < AUTOSAVE_INDICATOR_MIN_MS) await wait(AUTOSAVE_INDICATOR_MIN_MS - shown);
+          editorStore.getState().setAutoSaving(false);
+        }
+      }
+    };
+    const timer = setInterval(() => void tick(), minutes * 60 * 1000);
+    return () => clearInterval(timer);
+  }, [enabled, minutes]);
+}
