@@ -102,11 +102,7 @@ export function builtinCatalogModelNames(): string[] {
   return ROWS.flatMap(([id, , entries]) => entries.map(([file]) => `${id}/${file}.dmesh`));
 }
 
-function userCategoryLabel(): string {
-  const text = t('parts.userCategory');
-  if (text && text !== 'parts.userCategory') return text;
-  return getUiLanguage() === 'en' ? 'User Added' : 'ユーザー追加';
-}
+const userCategoryLabel = () => t('parts.userCategory');
 
 const userPartLabel = (part: UserPart) => (part.label ? part.label : part.sourceFileName);
 
