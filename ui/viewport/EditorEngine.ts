@@ -476,9 +476,14 @@ export class EditorEngine implements SceneSink {
     let objects = objectStore.getState().objects;
     const offObjects = objectStore.subscribe((s) => {
       if (s.objects === objects) return;
-      const before = new Map(objects.map((m) => [m.id, m]));
+      const previous = objects;
       objects = s.objects;
-      for (const m of objects) if (before.get(m.id) !== m) this.applyObjectVisibility(m.id);
+      if (previous.length === objects.length) {
+        for (let i = 0; i < objects.length; i++) if (objects[i] !== previous[i]) this.applyObjectVisibility(objects[i].id);
+        return;
+      }
+      const before = new Set<unknown>(previous);
+      for (const m of objects) if (!before.has(m)) this.applyObjectVisibility(m.id);
     });
     const onLanguage = () => this.viewCube?.rebuildFaceLabels();
     i18n.on('languageChanged', onLanguage);
@@ -563,7 +568,14 @@ export class EditorEngine implements SceneSink {
       this.outline.syncTransforms();
       this.outline.renderOutline(camera, renderer);
     }
-    this.labelRenderer?.render(this.stage.scene, camera);
+    if (this.labelRenderer) {
+      // the main render has brought the world matrices up to date this frame
+      const scene = this.stage.scene;
+      const auto = scene.matrixWorldAutoUpdate;
+      scene.matrixWorldAutoUpdate = false;
+      this.labelRenderer.render(scene, camera);
+      scene.matrixWorldAutoUpdate = auto;
+    }
     const preview = PreviewSpace.peekInstance();
     if (preview) {
       preview.update(target);
@@ -721,8 +733,34 @@ export class EditorEngine implements SceneSink {
 
   // ---- mesh registry -----------------------------------------------------
 
+  private modelIndexCache: { objects: readonly unknown[]; byId: Map<string, AnyModel> } | null = null;
+
+  /** The models by id, rebuilt only when the object list changed. */
+  modelIndex(): Map<string, AnyModel> {
+    const objects = objectStore.getState().objects;
+    const cache = this.modelIndexCache;
+    if (cache?.objects === objects) return cache.byId;
+    if (cache && this.patchModelIndex(cache, objects)) return cache.byId;
+    this.modelIndexCache = { objects, byId: new Map(objects.map((m) => [m.id, m as AnyModel])) };
+    return this.modelIndexCache.byId;
+  }
+
+  /** An edit replaces a few models in place: update those entries only. */
+  private patchModelIndex(cache: { objects: readonly unknown[]; byId: Map<string, AnyModel> }, objects: readonly ModelBase[]): boolean {
+    if (cache.objects.length !== objects.length) return false;
+    const changed: number[] = [];
+    for (let i = 0; i < objects.length; i++) {
+      if (objects[i] === cache.objects[i]) continue;
+      if (objects[i].id !== (cache.objects[i] as ModelBase).id || changed.length >= 64) return false;
+      changed.push(i);
+    }
+    for (const i of changed) cache.byId.set(objects[i].id, objects[i] as AnyModel);
+    cache.objects = objects;
+    return true;
+  }
+
   modelOf(id: string): AnyModel | null {
-    return (objectStore.getState().objects.find((m) => m.id === id) as AnyModel | undefined) ?? null;
+    return this.modelIndex().get(id) ?? null;
   }
 
   buildMesh(model: ModelBase): Object3D {

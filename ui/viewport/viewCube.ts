@@ -131,6 +131,7 @@ export class SpaceNavigation {
   private readonly raycaster = new Raycaster();
   private hovered: Piece[] = [];
   private distance = 0;
+  private readonly scratch = new Vector3();
 
   constructor(private readonly labelText: LabelText) {
     this.setFov(20);
@@ -192,7 +193,7 @@ export class SpaceNavigation {
 
   followMainCamera(cameraPosition: Vector3, target: Vector3, orientation?: Quaternion): void {
     if (this.ortho && this.lockedFace) return;
-    const dir = cameraPosition.clone().sub(target);
+    const dir = this.scratch.copy(cameraPosition).sub(target);
     if (dir.length() < 0.001) return;
     dir.normalize();
     for (const cam of [this.perspectiveCamera, this.orthographicCamera]) {

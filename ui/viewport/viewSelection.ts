@@ -40,10 +40,6 @@ const MARQUEE_STYLE: Partial<CSSStyleDeclaration> = {
   zIndex: '9999',
 };
 
-function modelsById(): Map<string, ModelBase> {
-  return new Map(objectStore.getState().objects.map((m) => [m.id, m as ModelBase]));
-}
-
 export class ViewSelection {
   selectedMesh: Object3D | null = null;
   hoverId: string | null = null;
@@ -100,7 +96,7 @@ export class ViewSelection {
     const { selectedObjectIds, primarySelectionId } = this.store;
     const primary = primarySelectionId ?? selectedObjectIds[0] ?? null;
     const selected = new Set(selectedObjectIds);
-    const models = modelsById();
+    const models = this.engine.modelIndex();
     for (const id of this.engine.registeredIds) {
       const model = models.get(id);
       if (!model) continue;
@@ -153,7 +149,7 @@ export class ViewSelection {
   /** Meshes the walk-through can stand on. */
   groundMeshes(): Object3D[] {
     const layers = layerStore.getState().layers;
-    const models = modelsById();
+    const models = this.engine.modelIndex();
     const out: Object3D[] = [];
     for (const [id, mesh] of this.engine.meshEntries()) {
       const m = models.get(id);
@@ -192,7 +188,7 @@ export class ViewSelection {
   /** Objects under the ray, nearest and smallest first. */
   collectPickCandidates(): PickCandidate[] {
     const layers = layerStore.getState().layers;
-    const models = modelsById();
+    const models = this.engine.modelIndex();
     const hits: Intersection[] = [];
     for (const [id, mesh] of this.engine.meshEntries()) {
       const m = models.get(id);
@@ -281,7 +277,7 @@ export class ViewSelection {
     const bottom = Math.max(y1, y2) - rect.top;
     const camera = this.engine.getActiveCamera();
     const layers = layerStore.getState().layers;
-    const models = modelsById();
+    const models = this.engine.modelIndex();
     const hit: string[] = [];
     for (const [id, mesh] of this.engine.meshEntries()) {
       const m = models.get(id);
