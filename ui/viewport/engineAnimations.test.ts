@@ -1,0 +1,56 @@
+// @vitest-environment happy-dom
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import * as sfx from '../foundation/sfx';
+import { objectStore } from '../model/objectStore';
+import { EditorEngine } from './EditorEngine';
+import { addPart, freshEngine, type TestEngine } from './testEngine';
+
+let t: TestEngine;
+const flush = async () => {
+  for (let i = 0; i < 5; i++) await Promise.resolve();
+};
+beforeEach(() => {
+  t = freshEngine();
+  t.engine.mount(t.element);
+});
+afterEach(() => EditorEngine.resetInstance());
+
+describe('engine animations', () => {
+  it('drops a mesh, plays the thud, shakes the camera and puts it back exactly', async () => {
+    const sound = vi.spyOn(sfx, 'playSfx').mockImplementation(() => {});
+    const id = addPart('lumber', { x: 0, y: 1, z: 0 });
+    const mesh = t.engine.getMesh(id)!;
+    const camera = t.engine.getActiveCamera();
+    const position = camera.position.clone();
+    const done = t.engine.playMeshDropEffect(id, 0.8);
+    t.clock.run(300, 16);
+    await flush();
+    expect(mesh.position.y).toBeCloseTo(0.2, 9);
+    expect(sound).toHaveBeenCalledWith('zushin');
+    t.clock.run(200, 16);
+    expect(camera.position.distanceTo(position)).toBeGreaterThan(0);
+    t.clock.run(500, 16);
+    await flush();
+    await done;
+    expect(camera.position.equals(position)).toBe(true);
+    sound.mockRestore();
+  });
+
+  it('moves objects and their records with the eased translation; nothing to move calls done at once', () => {
+    const id = addPart('board', { x: 0, y: 0.5, z: 0 });
+    const done = vi.fn();
+    t.engine.animateObjectsTranslation(new Map([[id, { x: 0, y: 0.5, z: 0 }]]), new Map([[id, { x: 1, y: 0, z: 0 }]]), 300, done, 'easeOut');
+    t.clock.run(150, 15);
+    const halfway = t.engine.getMesh(id)!.position.x;
+    expect(halfway).toBeGreaterThan(0.5);
+    t.clock.run(200, 16);
+    return Promise.resolve().then(() => {
+      expect(t.engine.getMesh(id)!.position.x).toBeCloseTo(1);
+      expect(objectStore.getState().objects.find((m) => m.id === id)!.position.x).toBeCloseTo(1);
+      expect(done).toHaveBeenCalledTimes(1);
+      const none = vi.fn();
+      t.engine.animateSelectionVerticalOffset(new Map(), 1, 300, none);
+      expect(none).toHaveBeenCalledTimes(1);
+    });
+  });
+});
