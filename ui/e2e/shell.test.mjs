@@ -48,6 +48,7 @@ test('the application starts with its bars and panels around the 3D view', async
   const { page, errors } = await openApp();
   assert.equal(await page.title(), 'Varnel');
   assert.equal(await page.evaluate(() => typeof window.__VARNEL_HOST__), 'undefined');
+  assert.equal(await page.locator('#start-screen').getAttribute('data-desktop-host'), 'false');
   const title = await box(page, '#app-title-bar');
   const main = await box(page, '#main-toolbar');
   const view = await box(page, '#view-toolbar');

@@ -1,5 +1,6 @@
 // The start component: the application root with its fade-in, the account and update dialogs.
 import { Suspense, useEffect, useState } from 'react';
+import { isDesktopHost } from '../foundation/desktopHost';
 import { App } from './App';
 import { laterComponent, laterExport, useLaterStore } from './laterModules';
 
@@ -30,7 +31,8 @@ export function AppStart() {
   }, []);
 
   return (
-    <div className="vs-start">
+    // the root of the start component tells end-to-end tests where the page runs
+    <div className="vs-start" id="start-screen" data-desktop-host={isDesktopHost() ? 'true' : 'false'}>
       <App />
       {loggedIn && AccountDialogHost && (
         <Suspense fallback={null}>
