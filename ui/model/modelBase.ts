@@ -55,6 +55,12 @@ const BOX_EDGE_PAIRS: readonly (readonly [number, number])[] = [
   [0, 1], [1, 2], [2, 3], [3, 0], [4, 5], [5, 6], [6, 7], [7, 4], [0, 4], [1, 5], [2, 6], [3, 7],
 ];
 
+/** The eight corners of a box of this size about its centre, through `matrix`. */
+function boxCorners(size: Vec3, matrix: Matrix4): Vector3[] {
+  const h = { x: size.x / 2, y: size.y / 2, z: size.z / 2 };
+  return BOX_CORNER_SIGNS.map(([sx, sy, sz]) => new Vector3(sx * h.x, sy * h.y, sz * h.z).applyMatrix4(matrix));
+}
+
 export const toVector3 = (v: Vec3): Vector3 => new Vector3(v.x, v.y, v.z);
 export const toQuaternion = (q: Quat): Quaternion => new Quaternion(q.x, q.y, q.z, q.w);
 
@@ -200,6 +206,13 @@ export abstract class ModelBase {
     this.reapplyAppearanceAfterMaterialRebuild();
   }
 
+  /** Rebuilds the mesh from a fresh one at another size and position (see `adoptMesh`). */
+  protected rebuildFromFresh(mesh: Object3D, size: Vec3, position: Vec3, keepMaterials: boolean, keepChild?: (child: Object3D) => boolean): void {
+    this.adoptMesh(mesh, this.createMeshFor(size, position), keepMaterials, keepChild);
+    mesh.position.set(position.x, position.y, position.z);
+    mesh.userData.objectSize = new Vector3(size.x, size.y, size.z);
+  }
+
   // 1
   rebuildMeshInPlace(mesh: Object3D, size: Vec3, position: Vec3, _options: RebuildOptions = {}): void {
     const target = mesh as unknown as { geometry?: BufferGeometry; material?: Material | Material[] };
@@ -222,9 +235,7 @@ export abstract class ModelBase {
 
   // 2
   getSnapEdges(mesh: Object3D | null): [Vector3, Vector3][] | null {
-    const matrix = worldMatrixOf(mesh, this);
-    const h = { x: this.size.x / 2, y: this.size.y / 2, z: this.size.z / 2 };
-    const corners = BOX_CORNER_SIGNS.map(([sx, sy, sz]) => new Vector3(sx * h.x, sy * h.y, sz * h.z).applyMatrix4(matrix));
+    const corners = boxCorners(this.size, worldMatrixOf(mesh, this));
     return BOX_EDGE_PAIRS.map(([a, b]) => [corners[a].clone(), corners[b].clone()]);
   }
 
@@ -246,9 +257,7 @@ export abstract class ModelBase {
 
   // 6
   getFloorPlacementVertices(): Vector3[] {
-    const matrix = worldMatrixOf(null, this);
-    const h = { x: this.size.x / 2, y: this.size.y / 2, z: this.size.z / 2 };
-    return BOX_CORNER_SIGNS.map(([sx, sy, sz]) => new Vector3(sx * h.x, sy * h.y, sz * h.z).applyMatrix4(matrix));
+    return boxCorners(this.size, worldMatrixOf(null, this));
   }
 
   // 7

@@ -46,16 +46,12 @@ import type {
 
 export { setStandardSizeResolver, setTextAspectMeasurer, type StandardSizeResolver, type TextAspectMeasurer } from './linkHooks';
 
-type Ctor<T extends ModelBase> = { new (): T };
-
-function fromPlainOf<T extends ModelBase>(C: Ctor<T>, plain: ObjectPlain): T {
-  const model = new C();
-  (model as unknown as { assignFromPlain(p: ObjectPlain): T }).assignFromPlain(plain);
-  return model;
-}
-
 abstract class BuiltModel extends ModelBase {
   protected abstract readonly builder: keyof MeshBuilders;
+  /** The model of a record of this class's type. */
+  static fromPlain<T extends BuiltModel>(this: new () => T, plain: ObjectPlain): T {
+    return new this().assignFromPlain(plain);
+  }
   createMesh(): Object3D {
     return buildMesh(this.builder, this.toPlain());
   }
@@ -63,17 +59,21 @@ abstract class BuiltModel extends ModelBase {
 
 // ---- stock parts --------------------------------------------------------
 
-abstract class BoxPartModel extends BuiltModel {
-  protected readonly builder = 'createBoxPartMesh' as const;
-  declare cutAngles: number[];
-  declare edgeCuts?: EdgeCut[];
+/** Catalogue fields every stock part carries. */
+abstract class StockPartModel extends BuiltModel {
   declare standardRef?: StandardRef;
   declare unitPrice?: number;
   declare specificGravity?: number;
   declare brandName?: string;
   declare remarks?: string;
-  declare legacyStandardSize?: Vec3;
   declare opacity?: number;
+}
+
+abstract class BoxPartModel extends StockPartModel {
+  protected readonly builder = 'createBoxPartMesh' as const;
+  declare cutAngles: number[];
+  declare edgeCuts?: EdgeCut[];
+  declare legacyStandardSize?: Vec3;
 
   protected keepsFaceOverrides(): boolean {
     return true;
@@ -89,10 +89,7 @@ abstract class BoxPartModel extends BuiltModel {
   }
 
   rebuildMeshInPlace(mesh: Object3D, size: Vec3, position: Vec3, options: RebuildOptions = {}): void {
-    const fresh = this.createMeshFor(size, position);
-    this.adoptMesh(mesh, fresh, options.skipExpensive === true);
-    mesh.position.set(position.x, position.y, position.z);
-    mesh.userData.objectSize = new Vector3(size.x, size.y, size.z);
+    this.rebuildFromFresh(mesh, size, position, options.skipExpensive === true);
   }
 
   /** Eight zero cut angles and no edge cuts. */
@@ -105,9 +102,6 @@ abstract class BoxPartModel extends BuiltModel {
 
 export class LumberModel extends BoxPartModel {
   readonly type = 'lumber' as const;
-  static fromPlain(plain: ObjectPlain): LumberModel {
-    return fromPlainOf(LumberModel, plain);
-  }
 }
 
 /** Where each edge of a board goes when the board turns a quarter about its thickness axis. */
@@ -124,9 +118,6 @@ export const XZ_ROTATION_CUT_ANGLE_MAP: readonly (readonly [number, 1 | -1])[] =
 
 export class BoardModel extends BoxPartModel {
   readonly type = 'board' as const;
-  static fromPlain(plain: ObjectPlain): BoardModel {
-    return fromPlainOf(BoardModel, plain);
-  }
 
   /** The record turned a quarter about its own thickness axis: sizes, edge cuts and cut angles follow. */
   static computeXZRotated(plain: ObjectPlain): ObjectPlain {
@@ -168,13 +159,7 @@ function rimEdges(mesh: Object3D | null, model: ModelBase, rims: number[]): [Vec
   return out;
 }
 
-abstract class RoundPartModel extends BuiltModel {
-  declare standardRef?: StandardRef;
-  declare unitPrice?: number;
-  declare specificGravity?: number;
-  declare brandName?: string;
-  declare remarks?: string;
-  declare opacity?: number;
+abstract class RoundPartModel extends StockPartModel {
   declare roundEdgeCuts?: EdgeCut[];
 
   getSnapEdges(mesh: Object3D | null): [Vector3, Vector3][] {
@@ -188,9 +173,7 @@ abstract class RoundPartModel extends BuiltModel {
   rebuildMeshInPlace(mesh: Object3D, size: Vec3, position: Vec3, _options: RebuildOptions = {}): void {
     const round = { x: size.x, y: size.x, z: size.z };
     this.setLivePlacement(round, position);
-    this.adoptMesh(mesh, this.createMeshFor(round, position), false);
-    mesh.position.set(position.x, position.y, position.z);
-    mesh.userData.objectSize = new Vector3(round.x, round.y, round.z);
+    this.rebuildFromFresh(mesh, round, position, false);
   }
 }
 
@@ -198,27 +181,15 @@ export class CylinderModel extends RoundPartModel {
   readonly type = 'cylinder' as const;
   protected readonly builder = 'createCylinderMesh' as const;
   declare legacyStandardSize?: Vec3;
-  static fromPlain(plain: ObjectPlain): CylinderModel {
-    return fromPlainOf(CylinderModel, plain);
-  }
 }
 
 export class RoundBoardModel extends RoundPartModel {
   readonly type = 'roundBoard' as const;
   protected readonly builder = 'createRoundBoardMesh' as const;
-  static fromPlain(plain: ObjectPlain): RoundBoardModel {
-    return fromPlainOf(RoundBoardModel, plain);
-  }
 }
 
 /** Tubes, sheets, wire mesh and sections: a container box whose children are rebuilt. */
-abstract class ContainerPartModel extends BuiltModel {
-  declare standardRef?: StandardRef;
-  declare unitPrice?: number;
-  declare specificGravity?: number;
-  declare brandName?: string;
-  declare remarks?: string;
-  declare opacity?: number;
+abstract class ContainerPartModel extends StockPartModel {
   declare slantCuts?: SlantCut[];
 
   protected containerSize(size: Vec3): Vec3 {
@@ -226,11 +197,7 @@ abstract class ContainerPartModel extends BuiltModel {
   }
 
   rebuildMeshInPlace(mesh: Object3D, size: Vec3, position: Vec3, _options: RebuildOptions = {}): void {
-    const s = this.containerSize(size);
-    const fresh = this.createMeshFor(s, position);
-    this.adoptMesh(mesh, fresh, true);
-    mesh.position.set(position.x, position.y, position.z);
-    mesh.userData.objectSize = new Vector3(s.x, s.y, s.z);
+    this.rebuildFromFresh(mesh, this.containerSize(size), position, true);
   }
 
   refreshEdgeHighlight(mesh: Object3D, on: boolean): void {
@@ -248,9 +215,6 @@ export class TubeModel extends ContainerPartModel {
   protected readonly builder = 'createTubeMesh' as const;
   declare thickness: number;
   declare subType: TubeSubType;
-  static fromPlain(plain: ObjectPlain): TubeModel {
-    return fromPlainOf(TubeModel, plain);
-  }
   protected containerSize(size: Vec3): Vec3 {
     return { x: size.x, y: size.x, z: size.z };
   }
@@ -264,9 +228,6 @@ export class WaveBoardModel extends ContainerPartModel {
   protected readonly builder = 'createWaveBoardMesh' as const;
   declare thickness: number;
   declare subType: WaveSubType;
-  static fromPlain(plain: ObjectPlain): WaveBoardModel {
-    return fromPlainOf(WaveBoardModel, plain);
-  }
 }
 
 export class WireMeshModel extends ContainerPartModel {
@@ -274,9 +235,6 @@ export class WireMeshModel extends ContainerPartModel {
   protected readonly builder = 'createWireMeshMesh' as const;
   declare subType: WireMeshSubType;
   declare cellSize?: number;
-  static fromPlain(plain: ObjectPlain): WireMeshModel {
-    return fromPlainOf(WireMeshModel, plain);
-  }
 }
 
 export class SteelProfileModel extends ContainerPartModel {
@@ -285,9 +243,6 @@ export class SteelProfileModel extends ContainerPartModel {
   declare shape: SteelShape;
   declare material: SteelMaterial;
   declare thickness: number;
-  static fromPlain(plain: ObjectPlain): SteelProfileModel {
-    return fromPlainOf(SteelProfileModel, plain);
-  }
   getResizeHandleConfig(): ResizeHandleConfig {
     return Z_HANDLES_ONLY();
   }
@@ -312,9 +267,6 @@ export class ExtrudeModel extends BuiltModel {
   declare text?: string;
   declare textAspectRatio?: number;
 
-  static fromPlain(plain: ObjectPlain): ExtrudeModel {
-    return fromPlainOf(ExtrudeModel, plain);
-  }
 
   isEdgeCutEditable(): boolean {
     return false;
@@ -369,12 +321,8 @@ export class ExtrudeModel extends BuiltModel {
     else this.rebuildNonTextInPlace(mesh, size, position, options);
   }
 
-  rebuildTextInPlace(mesh: Object3D, size: Vec3, position: Vec3, _options: RebuildOptions = {}): void {
-    const s = this.resizedSize(size);
-    this.setLivePlacement(s, position);
-    this.adoptMesh(mesh, this.createMeshFor(s, position), false);
-    mesh.position.set(position.x, position.y, position.z);
-    mesh.userData.objectSize = new Vector3(s.x, s.y, s.z);
+  rebuildTextInPlace(mesh: Object3D, size: Vec3, position: Vec3, options: RebuildOptions = {}): void {
+    this.rebuildNonTextInPlace(mesh, size, position, options);
     const aspect = mesh.userData.textAspectRatio;
     if (this.textAspectRatio === undefined && typeof aspect === 'number' && aspect > 0) this.textAspectRatio = aspect;
   }
@@ -382,9 +330,7 @@ export class ExtrudeModel extends BuiltModel {
   rebuildNonTextInPlace(mesh: Object3D, size: Vec3, position: Vec3, _options: RebuildOptions = {}): void {
     const s = this.resizedSize(size);
     this.setLivePlacement(s, position);
-    this.adoptMesh(mesh, this.createMeshFor(s, position), false);
-    mesh.position.set(position.x, position.y, position.z);
-    mesh.userData.objectSize = new Vector3(s.x, s.y, s.z);
+    this.rebuildFromFresh(mesh, s, position, false);
   }
 
   /** Text width follows the height and the aspect ratio; true when it changed. */
@@ -468,9 +414,6 @@ export class PolygonModel extends BuiltModel {
   declare unitPrice?: number;
   declare snapVertices?: Vec3[];
   declare noOutline?: boolean;
-  static fromPlain(plain: ObjectPlain): PolygonModel {
-    return fromPlainOf(PolygonModel, plain);
-  }
   isShapeEditable(): boolean {
     return false;
   }
@@ -491,9 +434,6 @@ export class BooleanModel extends BuiltModel {
   declare faces: BooleanFace[];
   declare sourceMaterials: BooleanSourceMaterial[];
   declare opacity?: number;
-  static fromPlain(plain: ObjectPlain): BooleanModel {
-    return fromPlainOf(BooleanModel, plain);
-  }
   isShapeEditable(): boolean {
     return false;
   }
@@ -509,9 +449,6 @@ export class MergedModel extends BuiltModel {
   declare originalModels: ObjectPlain[];
   declare baseMaterialIndex: number;
   declare mergedGeometry: { meshGeometry?: MeshGeometryJSON };
-  static fromPlain(plain: ObjectPlain): MergedModel {
-    return fromPlainOf(MergedModel, plain);
-  }
   /** A new merged model of the sources through the solid library (loaded on first use). */
   static async mergeFromPlains(plains: readonly ObjectPlain[], baseIndex: number, operation: MergeOperation): Promise<MergedModel> {
     return MergedModel.fromPlain(await mergePlains(plains, baseIndex, operation));
@@ -583,9 +520,6 @@ export class ScrewModel extends BuiltModel {
   declare linePattern2?: number;
   declare lineWidth?: number;
   declare screwPosition?: number;
-  static fromPlain(plain: ObjectPlain): ScrewModel {
-    return fromPlainOf(ScrewModel, plain);
-  }
   isFolderColorTarget(): boolean {
     return false;
   }
@@ -632,6 +566,13 @@ function meshWorldQuaternion(mesh: Object3D | null, model: ModelBase): Quaternio
 
 /** Dimension, protractor: the display is rebuilt, the text group may be kept while dragging. */
 abstract class AnnotationModel extends BuiltModel {
+  declare linePattern: number;
+  declare auxLinePattern: number;
+  declare lineWidth: number;
+  declare arrowType: ArrowType;
+  declare textVisible: boolean;
+  declare fontSize: number;
+  declare billboard: boolean;
   isFolderColorTarget(): boolean {
     return false;
   }
@@ -676,21 +617,11 @@ abstract class AnnotationModel extends BuiltModel {
 export class DimensionModel extends AnnotationModel {
   readonly type = 'dimension' as const;
   protected readonly builder = 'createDimensionMesh' as const;
-  declare linePattern: number;
-  declare auxLinePattern: number;
-  declare lineWidth: number;
-  declare arrowType: ArrowType;
-  declare textVisible: boolean;
   declare valuePosition: ValuePosition;
   declare symbol: string;
-  declare fontSize: number;
-  declare billboard: boolean;
   declare ordinateGroupId?: string;
   declare ordinateIsOrigin?: boolean;
   declare ordinateTextLevel?: number;
-  static fromPlain(plain: ObjectPlain): DimensionModel {
-    return fromPlainOf(DimensionModel, plain);
-  }
   getManipulatorAnchor(): Vector3 {
     return toVector3(this.position);
   }
@@ -714,10 +645,14 @@ export class DimensionModel extends AnnotationModel {
   localToWorld(point: Vector3): Vector3 {
     return worldOf(this, point.clone());
   }
-  getFloorPlacementVertices(): Vector3[] {
+  /** Its four corner points in its own frame. */
+  private lineEndsLocal(): Vector3[] {
     const hx = this.size.x / 2;
     const hz = this.size.z / 2;
-    return [new Vector3(0, 0, -hz), new Vector3(0, 0, hz), new Vector3(hx, 0, -hz), new Vector3(hx, 0, hz)].map((p) => worldOf(this, p));
+    return [new Vector3(0, 0, -hz), new Vector3(0, 0, hz), new Vector3(hx, 0, -hz), new Vector3(hx, 0, hz)];
+  }
+  getFloorPlacementVertices(): Vector3[] {
+    return this.lineEndsLocal().map((p) => worldOf(this, p));
   }
   getHoverRect(mesh: Object3D | null): HoverRect {
     const q = meshWorldQuaternion(mesh, this);
@@ -731,9 +666,7 @@ export class DimensionModel extends AnnotationModel {
   }
   getSnapVertices(mesh: Object3D | null): Vector3[] {
     const m = worldMatrixOf(mesh, this);
-    const hz = this.size.z / 2;
-    const hx = this.size.x / 2;
-    return [new Vector3(0, 0, -hz), new Vector3(0, 0, hz), new Vector3(hx, 0, -hz), new Vector3(hx, 0, hz)].map((p) => p.applyMatrix4(m));
+    return this.lineEndsLocal().map((p) => p.applyMatrix4(m));
   }
   getResizeHandleConfig(): ResizeHandleConfig {
     return { visibleHandles: { xPlus: true, xMinus: false, zPlus: true, zMinus: true }, symmetricAxes: { x: true, z: false } };
@@ -744,16 +677,6 @@ export class ProtractorModel extends AnnotationModel {
   readonly type = 'protractor' as const;
   protected readonly builder = 'createProtractorMesh' as const;
   declare angle: number;
-  declare linePattern: number;
-  declare auxLinePattern: number;
-  declare lineWidth: number;
-  declare arrowType: ArrowType;
-  declare textVisible: boolean;
-  declare fontSize: number;
-  declare billboard: boolean;
-  static fromPlain(plain: ObjectPlain): ProtractorModel {
-    return fromPlainOf(ProtractorModel, plain);
-  }
   protected liveSize(size: Vec3): Vec3 {
     const x = Math.max(size.x, 0.001);
     return { x, y: size.y, z: x };
@@ -804,9 +727,6 @@ export class CommentModel extends BuiltModel {
   declare fontSize: number;
   declare backgroundColor: ColorRGBA;
   declare billboard: boolean;
-  static fromPlain(plain: ObjectPlain): CommentModel {
-    return fromPlainOf(CommentModel, plain);
-  }
   isFolderColorTarget(): boolean {
     return false;
   }
@@ -876,16 +796,11 @@ export class PictureModel extends BuiltModel {
   declare aspectRatio: number;
   declare dispPattern: number;
   declare contentRotation: number;
-  static fromPlain(plain: ObjectPlain): PictureModel {
-    return fromPlainOf(PictureModel, plain);
-  }
   isFolderColorTarget(): boolean {
     return false;
   }
   rebuildMeshInPlace(mesh: Object3D, size: Vec3, position: Vec3, _options: RebuildOptions = {}): void {
-    this.adoptMesh(mesh, this.createMeshFor(size, position), true);
-    mesh.position.set(position.x, position.y, position.z);
-    mesh.userData.objectSize = new Vector3(size.x, size.y, size.z);
+    this.rebuildFromFresh(mesh, size, position, true);
   }
   applySelectionVisual(mesh: Object3D, on: boolean): void {
     for (const c of mesh.children) if (c.userData?.isSelectionFrame) c.visible = on;
@@ -903,17 +818,12 @@ export class TextBoardModel extends BuiltModel {
   declare backgroundColor: ColorRGBA;
   declare frameVisible: boolean;
   declare contentRotation: number;
-  static fromPlain(plain: ObjectPlain): TextBoardModel {
-    return fromPlainOf(TextBoardModel, plain);
-  }
   isFolderColorTarget(): boolean {
     return false;
   }
   rebuildMeshInPlace(mesh: Object3D, size: Vec3, position: Vec3, options: RebuildOptions = {}): void {
     const keepText = options.skipExpensive === true;
-    this.adoptMesh(mesh, this.createMeshFor(size, position), true, keepText ? (c) => c.userData?.isTextGroup === true : undefined);
-    mesh.position.set(position.x, position.y, position.z);
-    mesh.userData.objectSize = new Vector3(size.x, size.y, size.z);
+    this.rebuildFromFresh(mesh, size, position, true, keepText ? (c) => c.userData?.isTextGroup === true : undefined);
   }
   getHoverRect(mesh: Object3D | null): HoverRect {
     return { center: meshWorldPosition(mesh, this), quaternion: meshWorldQuaternion(mesh, this), width: this.size.x, height: this.size.z };
