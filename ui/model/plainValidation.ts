@@ -63,6 +63,21 @@ function str(v: unknown, max: number): string {
   return v;
 }
 
+/** A check for an integer of at least `min`, failing with `message`. */
+function intAtLeast(min: number, message: string): (v: unknown) => number {
+  return (v) => {
+    if (!Number.isInteger(v) || (v as number) < min) throw new Invalid(message);
+    return v as number;
+  };
+}
+
+const faceIndex = intAtLeast(0, 'face index is not a non-negative integer');
+
+/** The vertex indices of a face record. */
+function faceIndices(face: Obj): number[] {
+  return list(face.indices, PLAIN_LIMITS.maxFaceIndices).map(faceIndex);
+}
+
 function optionalStr(v: unknown, max: number): string | undefined {
   return v === undefined ? undefined : str(v, max);
 }
@@ -122,11 +137,7 @@ function checkValue(kind: FieldKind, v: unknown, depth: number, issues: string[]
     case 'polygonFaces':
       return list(v, PLAIN_LIMITS.maxFaces).map((face) => {
         if (!isObj(face)) throw new Invalid('face is not a record');
-        const indices = list(face.indices, PLAIN_LIMITS.maxFaceIndices).map((i) => {
-          if (!Number.isInteger(i) || (i as number) < 0) throw new Invalid('face index is not a non-negative integer');
-          return i as number;
-        });
-        const out: Obj = { indices };
+        const out: Obj = { indices: faceIndices(face) };
         if (face.materialIndex !== undefined) {
           if (!Number.isInteger(face.materialIndex)) throw new Invalid('material index is not an integer');
           out.materialIndex = face.materialIndex;
@@ -142,11 +153,7 @@ function checkValue(kind: FieldKind, v: unknown, depth: number, issues: string[]
     case 'booleanFaces':
       return list(v, PLAIN_LIMITS.maxFaces).map((face) => {
         if (!isObj(face)) throw new Invalid('face is not a record');
-        const indices = list(face.indices, PLAIN_LIMITS.maxFaceIndices).map((i) => {
-          if (!Number.isInteger(i) || (i as number) < 0) throw new Invalid('face index is not a non-negative integer');
-          return i as number;
-        });
-        const out: Obj = { indices };
+        const out: Obj = { indices: faceIndices(face) };
         if (face.vertexNormals !== undefined) out.vertexNormals = list(face.vertexNormals, PLAIN_LIMITS.maxFaceIndices).map(vec);
         return out;
       });
@@ -346,15 +353,7 @@ function readOne(raw: unknown, depth: number): ReadOne {
     );
     take('visible', (v) => checkValue({ k: 'bool' }, v, depth, repairs), true, true);
     take('locked', (v) => checkValue({ k: 'bool' }, v, depth, repairs), false, true);
-    take(
-      'groupId',
-      (v) => {
-        if (!Number.isInteger(v) || (v as number) < 0) throw new Invalid('not a non-negative integer');
-        return v;
-      },
-      0,
-      true,
-    );
+    take('groupId', intAtLeast(0, 'not a non-negative integer'), 0, true);
     take('defaultPaintId', (v) => str(v, PLAIN_LIMITS.maxId), undefined, false);
     take(
       'faceOverrides',
@@ -370,15 +369,7 @@ function readOne(raw: unknown, depth: number): ReadOne {
       undefined,
       false,
     );
-    take(
-      'layerId',
-      (v) => {
-        if (!Number.isInteger(v) || (v as number) < 0) throw new Invalid('not a folder id');
-        return v;
-      },
-      0,
-      true,
-    );
+    take('layerId', intAtLeast(0, 'not a folder id'), 0, true);
     take(
       'color',
       (v) => {
@@ -391,15 +382,7 @@ function readOne(raw: unknown, depth: number): ReadOne {
     take('textureId', textureIdOf, defaults.textureId ?? 0, true);
     take('noAggregated', (v) => v === true, undefined, false);
     take('dummy', (v) => v === true, undefined, false);
-    take(
-      'displayId',
-      (v) => {
-        if (!Number.isInteger(v) || (v as number) < 1) throw new Invalid('not a positive integer');
-        return v;
-      },
-      undefined,
-      false,
-    );
+    take('displayId', intAtLeast(1, 'not a positive integer'), undefined, false);
     take('partName', (v) => str(v, PLAIN_LIMITS.maxName), undefined, false);
 
     for (const spec of TYPE_FIELDS[objectType] as FieldSpec[]) {
