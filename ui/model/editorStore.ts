@@ -5,11 +5,9 @@ import { layerStore } from './layerStore';
 import { objectStore } from './objectStore';
 import { readPreference, writePreference } from './preferenceStorage';
 
-export const TOOL_MODES = [
-  'move',
-  'rotate',
-  'scale',
-  'edge',
+// Choosing any other tool than these clears the selection.
+const EDITING_TOOLS = ['move', 'rotate', 'scale', 'edge'] as const;
+const CLEARING_TOOLS = [
   'addComment',
   'addDimension',
   'addOrdinateDimension',
@@ -19,18 +17,9 @@ export const TOOL_MODES = [
   'addTextBoard',
   'measureDistance',
 ] as const;
-export type ToolMode = (typeof TOOL_MODES)[number];
 
-const CLEARING_TOOLS = new Set<ToolMode>([
-  'addComment',
-  'addDimension',
-  'addOrdinateDimension',
-  'addProtractor',
-  'addScrew',
-  'addPicture',
-  'addTextBoard',
-  'measureDistance',
-]);
+export const TOOL_MODES = [...EDITING_TOOLS, ...CLEARING_TOOLS] as const;
+export type ToolMode = (typeof TOOL_MODES)[number];
 
 export type CoordSpace = 'world' | 'local';
 export type DrawMode = 'faceAndEdge' | 'faceAndEdgeAll' | 'faceOnly' | 'edgeOnly';
@@ -150,7 +139,7 @@ export const editorStore = createStore<EditorState>()(
 
     setToolMode(mode) {
       const patch: Partial<EditorState> = { toolMode: mode, statusMessage: toolGuideText(mode) };
-      if (CLEARING_TOOLS.has(mode)) {
+      if ((CLEARING_TOOLS as readonly ToolMode[]).includes(mode)) {
         patch.selectedObjectIds = [];
         patch.primarySelectionId = null;
       }
