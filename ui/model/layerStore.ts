@@ -7,6 +7,7 @@ import {
   copyLayers,
   createDefaultLayer,
   findLayer,
+  insertInGroup,
   isSameOrDescendantLayer,
   LAYER_PALETTE,
   nextLayerId,
@@ -57,23 +58,6 @@ function withLayerHistory(change: () => boolean): boolean {
     objects.commitPendingSnapshot();
   }
   return acted;
-}
-
-function insertAfterLastChild(layers: LayerRecord[], moved: LayerRecord, parentId: number | null, beforeId: number | null): LayerRecord[] {
-  const rest = layers.filter((l) => l.id !== moved.id);
-  let index: number;
-  if (beforeId === null) {
-    let last = -1;
-    rest.forEach((l, i) => {
-      if (l.parentId === parentId) last = i;
-    });
-    index = last === -1 ? rest.length : last + 1;
-  } else {
-    index = rest.findIndex((l) => l.id === beforeId);
-    if (index === -1) index = rest.length;
-  }
-  rest.splice(index, 0, moved);
-  return rest;
 }
 
 export const layerStore = createStore<LayerState>()(
@@ -200,7 +184,8 @@ export const layerStore = createStore<LayerState>()(
           const parent = parentId === null ? 0 : parentId;
           if (!findLayer(layers, parent) || isSameOrDescendantLayer(layers, id, parent)) return false;
           if (beforeId === id) return false;
-          set({ layers: insertAfterLastChild(layers, { ...layer, parentId: parent }, parent, beforeId) });
+          const rest = layers.filter((l) => l.id !== id);
+          set({ layers: insertInGroup(rest, { ...layer, parentId: parent }, (l) => l.parentId === parent, beforeId) });
           return true;
         });
       },

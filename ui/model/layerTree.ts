@@ -30,6 +30,26 @@ export function nextLayerId(layers: readonly LayerRecord[]): number {
   return layers.length === 0 ? 1 : max + 1;
 }
 
+/**
+ * Puts `moved` into `rest` before the entry `beforeId`, or after the last entry
+ * of its group when `beforeId` is null; at the end when neither is found.
+ */
+export function insertInGroup<T extends { id: string | number }>(rest: T[], moved: T, inGroup: (entry: T) => boolean, beforeId: T['id'] | null): T[] {
+  let index: number;
+  if (beforeId === null) {
+    let last = -1;
+    rest.forEach((e, i) => {
+      if (inGroup(e)) last = i;
+    });
+    index = last === -1 ? rest.length : last + 1;
+  } else {
+    index = rest.findIndex((e) => e.id === beforeId);
+    if (index === -1) index = rest.length;
+  }
+  rest.splice(index, 0, moved);
+  return rest;
+}
+
 export function findLayer(layers: readonly LayerRecord[], id: number | null | undefined): LayerRecord | undefined {
   return id === null || id === undefined ? undefined : layers.find((l) => l.id === id);
 }

@@ -13,7 +13,7 @@ import { nextDisplayId, resetDisplayIdCounter } from './displayIds';
 import { editorStore, type PictureData } from './editorStore';
 import { historyStore } from './historyStore';
 import { layerStore } from './layerStore';
-import { copyLayers, isEffectivelyLocked, isEffectivelyVisible, layersEqual } from './layerTree';
+import { copyLayers, insertInGroup, isEffectivelyLocked, isEffectivelyVisible, layersEqual } from './layerTree';
 import { MergedModel, modelFromPlain, type AnyModel, ExtrudeModel } from './models';
 import { applyPlainPatches, diffObjectPlains } from './plainDiff';
 import { readPlainList, type ReadIssue } from './plainValidation';
@@ -584,19 +584,7 @@ export const objectStore = createStore<ObjectState>()(
           if (!current) return false;
           const moved = current.layerId === layerId ? current : replaceModel(current, { layerId });
           const rest = objects.filter((m) => m !== current);
-          let index: number;
-          if (beforeId === null) {
-            let last = -1;
-            rest.forEach((m, i) => {
-              if (m.layerId === layerId) last = i;
-            });
-            index = last === -1 ? rest.length : last + 1;
-          } else {
-            index = rest.findIndex((m) => m.id === beforeId);
-            if (index === -1) index = rest.length;
-          }
-          rest.splice(index, 0, moved);
-          set({ objects: rest });
+          set({ objects: insertInGroup(rest, moved, (m) => m.layerId === layerId, beforeId) });
           return true;
         });
       },
