@@ -407,6 +407,21 @@ function normalBytes(field, strength) {
   return out;
 }
 
+/** Swaps rows and columns of a square RGB image. */
+function transpose(rgb, size) {
+  const out = new Uint8Array(rgb.length);
+  for (let y = 0; y < size; y++) {
+    for (let x = 0; x < size; x++) {
+      const from = (y * size + x) * 3;
+      const to = (x * size + y) * 3;
+      out[to] = rgb[from];
+      out[to + 1] = rgb[from + 1];
+      out[to + 2] = rgb[from + 2];
+    }
+  }
+  return out;
+}
+
 function write(path, bytes) {
   mkdirSync(dirname(path), { recursive: true });
   writeFileSync(path, bytes);
@@ -421,7 +436,9 @@ for (const [kind, m] of Object.entries(MATERIALS)) {
   write(join(folder, 'color.jpg'), encodeJpeg(toBytes(field.color), width, height, 3, JPEG_QUALITY));
   write(join(folder, 'normal.jpg'), encodeJpeg(normalBytes(field, m.relief), width, height, 3, JPEG_QUALITY));
   write(join(folder, 'roughness.jpg'), encodeJpeg(toBytes(field.rough), width, height, 1, JPEG_QUALITY));
-  // The legacy bitmaps are square and cover one tile of the material.
+  // The legacy bitmaps are square, cover one tile of the material and are used
+  // unrotated, mostly on round parts whose v runs along the length: their grain
+  // runs down the image.
   const small = m.make(LEGACY_SIZE, LEGACY_SIZE, m.long, m.short);
-  write(join(outDir, m.legacy), encodeBmp(toBytes(small.color), LEGACY_SIZE, LEGACY_SIZE));
+  write(join(outDir, m.legacy), encodeBmp(transpose(toBytes(small.color), LEGACY_SIZE), LEGACY_SIZE, LEGACY_SIZE));
 }

@@ -160,3 +160,34 @@ test('the walk-through enters from the view toolbar and leaves with Escape', asy
   assert.deepEqual(errors, []);
   await page.close();
 });
+
+test('every part texture decodes in the browser at its path', async () => {
+  const page = await browser.newPage();
+  await page.goto(`${server.url}/index.html`);
+  const kinds = ['spf', 'plywood', 'glulam', 'veneer', 'osb', 'iron', 'rough'];
+  const paths = [
+    ...kinds.flatMap((k) => ['color', 'normal', 'roughness'].map((m) => `/textures/wood/${k}/${m}.jpg`)),
+    ...['texWoodG', 'texWoodS', 'texWoodR', 'texWoodB', 'texIronA', 'texPlywood', 'texRough'].map((n) => `/textures/${n}.bmp`),
+  ];
+  const sizes = await page.evaluate(
+    (list) =>
+      Promise.all(
+        list.map(async (src) => {
+          const img = new Image();
+          img.src = src;
+          try {
+            await img.decode();
+            return [src, img.naturalWidth, img.naturalHeight];
+          } catch {
+            return [src, 0, 0];
+          }
+        }),
+      ),
+    paths,
+  );
+  for (const [src, w, h] of sizes) {
+    assert.ok(w > 0 && h > 0, `${src} decodes`);
+    if (src.includes('/spf/') || src.includes('/plywood/')) assert.equal(w, 2 * h, `${src} is 2:1`);
+  }
+  await page.close();
+});
