@@ -28,6 +28,7 @@ import { easeInCubic, easeOutCubic, runAnimation, type FrameClock } from './fram
 import { setEdgeToolActive, setMaxAnisotropy } from './materials';
 import { disposeObjectTree } from './meshDisposal';
 import { linkMaterialsToMeshFactory } from './meshFactoryLink';
+import { installAcceleratedRaycast } from './raycastSetup';
 import { CameraKeys, applyWheelAction, cameraKeyOf, createOrbitControls, wheelAction } from './navigation';
 import { OutlineRenderer } from './outlineRenderer';
 import { browserPlatform, type EnginePlatform, type RendererLike } from './platform';
@@ -144,6 +145,7 @@ export class EditorEngine implements SceneSink {
     this.platform = platform;
     this.clock = platform.clock;
     linkMaterialsToMeshFactory();
+    installAcceleratedRaycast();
     this.cameras = new CameraRig(this.clock, (name) => playSfx(name));
     this.stage.scene.add(this.cameras.perspective, this.cameras.orthographic);
     this.cameraKeys = new CameraKeys(() => this._controls);

@@ -6,7 +6,8 @@ import { layerStore } from '../model/layerStore';
 import { objectStore } from '../model/objectStore';
 import { historyStore } from '../model/historyStore';
 import { settingsStore } from '../foundation/settingsStore';
-import { EditorEngine } from './EditorEngine';
+import { EditorEngine, type ManipulatorPort } from './EditorEngine';
+import { appModeStore } from '../model/appModeStore';
 import { EDGE_ON_TOP_RENDER_ORDER } from './drawModes';
 import { createPbrTextureSet, createPaintedMaterial, proceduralNormalMap } from './materials';
 import { addPart, freshEngine, type TestEngine } from './testEngine';
@@ -272,5 +273,39 @@ describe('keys', () => {
     window.dispatchEvent(new KeyboardEvent('keyup', { code: 'KeyZ', key: 'z' }));
     window.dispatchEvent(new KeyboardEvent('keyup', { code: 'Space', key: ' ' }));
     expect(controls.mouseButtons.LEFT).toBeNull();
+  });
+
+  it('in the motion mode Delete is not passed on and Escape is', () => {
+    t.engine.mount(t.element);
+    const seen: string[] = [];
+    t.engine.setCommandKeyHandler((e) => {
+      seen.push(e.code);
+      return false;
+    });
+    appModeStore.getState().setAppMode('movable');
+    window.dispatchEvent(new KeyboardEvent('keydown', { code: 'Delete', key: 'Delete' }));
+    window.dispatchEvent(new KeyboardEvent('keydown', { code: 'Escape', key: 'Escape' }));
+    expect(seen).toEqual(['Escape']);
+  });
+
+  it('a typed digit goes to the value box while a gizmo exists, but not from a text field', () => {
+    t.engine.mount(t.element);
+    const typed: string[] = [];
+    const port: ManipulatorPort = {
+      attachTo: () => {},
+      detach: () => {},
+      isDragging: () => false,
+      setVisible: () => {},
+      beginInputWithChar: (c) => {
+        typed.push(c);
+        return true;
+      },
+    };
+    t.engine.setManipulator(port);
+    window.dispatchEvent(new KeyboardEvent('keydown', { code: 'Digit1', key: '1' }));
+    const input = document.createElement('input');
+    document.body.appendChild(input);
+    input.dispatchEvent(new KeyboardEvent('keydown', { code: 'Digit1', key: '1', bubbles: true }));
+    expect(typed).toEqual(['1']);
   });
 });

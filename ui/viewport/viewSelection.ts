@@ -171,6 +171,17 @@ export class ViewSelection {
     this.setHover(null);
   }
 
+  /** The object under the pointer lights up (not while a gizmo drags or the camera keys hold the mouse). */
+  updateHoverHighlight(clientX: number, clientY: number): void {
+    const engine = this.engine;
+    if (engine.manipulator?.isDragging() || engine.isCameraKeyModeActive || engine.isInteractionLocked()) {
+      this.clearHover();
+      return;
+    }
+    if (!this.setRay(clientX, clientY)) return;
+    this.setHover(this.collectPickCandidates()[0]?.id ?? null);
+  }
+
   // ---- picking -----------------------------------------------------------
 
   private setRay(clientX: number, clientY: number): boolean {
@@ -361,7 +372,11 @@ export class ViewSelection {
     }
     if (e.buttons === 0 && engine.renderer) {
       const p = this.canvasPoint(e);
-      if (engine.updateSpaceNavigationHover(p.x, p.y)) return;
+      if (engine.updateSpaceNavigationHover(p.x, p.y)) {
+        this.clearHover();
+        return;
+      }
+      this.updateHoverHighlight(e.clientX, e.clientY);
     }
     if (!this.gesture.active) return;
     this.gesture.move(e.clientX, e.clientY);
