@@ -442,6 +442,7 @@ export class EditorEngine implements SceneSink {
       } else if (s.selectedObjectIds !== prev.selectedObjectIds && !dragging) {
         this.selection.updateHighlights();
       }
+      if ((s.toolMode === 'scale' || s.toolMode === 'edge') && !dragging) this.checkShapeTool(s);
       if (s.drawMode !== prev.drawMode) this.setDrawMode(s.drawMode);
       if (s.showShadow !== prev.showShadow) this.setShadowEnabled(s.showShadow);
       if (s.showFloor !== prev.showFloor) this.setFloorVisible(s.showFloor);
@@ -490,6 +491,19 @@ export class EditorEngine implements SceneSink {
     const onLanguage = () => this.viewCube?.rebuildFaceLabels();
     i18n.on('languageChanged', onLanguage);
     this.listenerCleanups.push(offEditor, offMode, offLayers, offObjects, () => i18n.off('languageChanged', onLanguage));
+  }
+
+  /** The resize and edge tools need a primary object they can edit; else back to moving. */
+  private checkShapeTool(s: EditorState): void {
+    const primaryId = s.primarySelectionId ?? s.selectedObjectIds[0] ?? null;
+    const primary = primaryId ? this.modelOf(primaryId) : null;
+    if (!primary) return;
+    const unfit =
+      !primary.isShapeEditable() || (s.toolMode === 'edge' && (s.selectedObjectIds.length > 1 || !primary.isEdgeCutEditable()));
+    if (unfit) {
+      s.setToolMode('move');
+      this.updateTransformMode();
+    }
   }
 
   private setupWalkthroughSubscription(): void {

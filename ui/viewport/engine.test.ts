@@ -308,4 +308,16 @@ describe('keys', () => {
     input.dispatchEvent(new KeyboardEvent('keydown', { code: 'Digit1', key: '1', bubbles: true }));
     expect(typed).toEqual(['1']);
   });
+
+  it('the edge tool with two objects selected returns to moving', () => {
+    t.engine.mount(t.element);
+    const a = addPart('lumber', { x: 0, y: 0.5, z: 0 });
+    const b = addPart('lumber', { x: 1, y: 0.5, z: 0 });
+    editorStore.getState().selectObjects([a, b]);
+    editorStore.getState().setToolMode('edge');
+    expect(editorStore.getState().toolMode).toBe('move');
+    editorStore.getState().selectObjects([a]);
+    editorStore.getState().setToolMode('edge');
+    expect(editorStore.getState().toolMode).toBe('edge');
+  });
 });
