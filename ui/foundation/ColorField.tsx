@@ -1,8 +1,8 @@
-import { useEffect, useLayoutEffect, useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
+import { useEffect, useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
 import { createPortal } from 'react-dom';
 import { t } from './i18n';
 import { COLOR_SWATCHES, hexToHsv, hsvToHex, normalizeHex, textColorOn, type Hsv } from './colorSwatches';
-import { placeBelowAnchor, windowSize } from './popupPlacement';
+import { popupStyle, useOutsidePress, usePopupPlacement } from './usePopupPlacement';
 import { useKeyLayer } from './useKeyLayer';
 import './ui.css';
 
@@ -119,36 +119,11 @@ export function ColorField({
   const buttonRef = useRef<HTMLButtonElement>(null);
   const popoverRef = useRef<HTMLDivElement>(null);
   const nativeRef = useRef<HTMLInputElement>(null);
-  const [pos, setPos] = useState<{ left: number; top: number } | null>(null);
   const close = () => setOpen(false);
 
   useKeyLayer(open, close);
-
-  useLayoutEffect(() => {
-    if (!open || !buttonRef.current || !popoverRef.current) {
-      setPos(null);
-      return;
-    }
-    const r = buttonRef.current.getBoundingClientRect();
-    setPos(
-      placeBelowAnchor(
-        { left: r.left, top: r.top, right: r.right, bottom: r.bottom },
-        { width: popoverRef.current.offsetWidth, height: popoverRef.current.offsetHeight },
-        windowSize(),
-      ),
-    );
-  }, [open]);
-
-  useEffect(() => {
-    if (!open) return;
-    const onDown = (event: MouseEvent) => {
-      const target = event.target as Node;
-      if (popoverRef.current?.contains(target) || buttonRef.current?.contains(target)) return;
-      setOpen(false);
-    };
-    window.addEventListener('mousedown', onDown, true);
-    return () => window.removeEventListener('mousedown', onDown, true);
-  }, [open]);
+  const pos = usePopupPlacement(open, buttonRef, popoverRef);
+  useOutsidePress(open, [popoverRef, buttonRef], close);
 
   const list =
     swatches ?? COLOR_SWATCHES.map((swatch) => ({ hex: swatch.hex, label: t(`swatch.${swatch.nameKey}`) }));
@@ -201,7 +176,7 @@ export function ColorField({
             className="vk-color-popover"
             role="dialog"
             aria-label={ariaLabel}
-            style={{ left: pos?.left ?? 0, top: pos?.top ?? 0, visibility: pos ? 'visible' : 'hidden' }}
+            style={popupStyle(pos)}
           >
             <div className="vk-color-popover__grid" style={{ gridTemplateColumns: `repeat(${swatchColumns}, 1fr)` }}>
               {list.map((swatch) => {

@@ -1,7 +1,8 @@
 import { useLayoutEffect, useRef, useState, type ReactNode } from 'react';
 import { createPortal } from 'react-dom';
-import { placeAtPoint, placeBelowAnchor, windowSize } from './popupPlacement';
+import { placeAtPoint, windowSize } from './popupPlacement';
 import { useKeyLayer } from './useKeyLayer';
+import { popupStyle, usePopupPlacement } from './usePopupPlacement';
 import './ui.css';
 
 export interface DropdownMenuItem<V> {
@@ -25,32 +26,21 @@ export interface DropdownMenuProps<V> {
 }
 
 export function DropdownMenu<V>({ items, onSelect, trigger, minWidth = 160, maxHeight = 320 }: DropdownMenuProps<V>) {
-  const [anchor, setAnchor] = useState<Element | null>(null);
+  const [open, setOpen] = useState(false);
+  const anchorRef = useRef<Element | null>(null);
   const popupRef = useRef<HTMLDivElement>(null);
-  const [pos, setPos] = useState<{ left: number; top: number } | null>(null);
-  const open = anchor !== null;
-  const close = () => setAnchor(null);
+  const close = () => setOpen(false);
 
-  useLayoutEffect(() => {
-    if (!anchor || !popupRef.current) {
-      setPos(null);
-      return;
-    }
-    const r = anchor.getBoundingClientRect();
-    setPos(
-      placeBelowAnchor(
-        { left: r.left, top: r.top, right: r.right, bottom: r.bottom },
-        { width: popupRef.current.offsetWidth, height: popupRef.current.offsetHeight },
-        windowSize(),
-      ),
-    );
-  }, [anchor]);
+  const pos = usePopupPlacement(open, anchorRef, popupRef);
   useKeyLayer(open, close);
 
   return (
     <>
       {trigger({
-        open: (event) => setAnchor((current) => (current ? null : event.currentTarget)),
+        open: (event) => {
+          anchorRef.current = event.currentTarget;
+          setOpen((was) => !was);
+        },
         isOpen: open,
       })}
       {open &&
@@ -61,13 +51,7 @@ export function DropdownMenu<V>({ items, onSelect, trigger, minWidth = 160, maxH
               ref={popupRef}
               role="menu"
               className="vk-menu vk-menu--dropdown"
-              style={{
-                left: pos?.left ?? 0,
-                top: pos?.top ?? 0,
-                minWidth: `${minWidth / 14}rem`,
-                maxHeight: `${maxHeight / 14}rem`,
-                visibility: pos ? 'visible' : 'hidden',
-              }}
+              style={{ ...popupStyle(pos), minWidth: `${minWidth / 14}rem`, maxHeight: `${maxHeight / 14}rem` }}
             >
               {items.map((item, index) => (
                 <button

@@ -1,17 +1,10 @@
-import {
-  createContext,
-  useContext,
-  useEffect,
-  useLayoutEffect,
-  useRef,
-  useState,
-  type ReactNode,
-} from 'react';
+import { createContext, useContext, useEffect, useRef, useState, type ReactNode } from 'react';
 import { createPortal } from 'react-dom';
 import { Check, ChevronRight } from 'lucide-react';
 import { KeyCaps } from './keyCaps';
-import { placeMenuPopup, placeSubmenu, windowSize } from './popupPlacement';
+import { placeMenuPopup, placeSubmenu } from './popupPlacement';
 import { useKeyLayer } from './useKeyLayer';
+import { popupStyle, usePopupPlacement } from './usePopupPlacement';
 import './ui.css';
 
 interface MenuBarContextValue {
@@ -51,43 +44,12 @@ export function MenuBar({ children, className }: { children?: ReactNode; classNa
   );
 }
 
-function useWindowResize(active: boolean, onResize: () => void): void {
-  const handler = useRef(onResize);
-  handler.current = onResize;
-  useEffect(() => {
-    if (!active) return;
-    const listener = () => handler.current();
-    window.addEventListener('resize', listener);
-    return () => window.removeEventListener('resize', listener);
-  }, [active]);
-}
-
 export function MenuButton({ label, icon, children }: { label: string; icon?: ReactNode; children?: ReactNode }) {
   const bar = useMenuBar('MenuButton');
   const open = bar.openLabel === label;
   const buttonRef = useRef<HTMLButtonElement>(null);
   const popupRef = useRef<HTMLDivElement>(null);
-  const [pos, setPos] = useState<{ left: number; top: number } | null>(null);
-
-  const place = () => {
-    const button = buttonRef.current;
-    const popup = popupRef.current;
-    if (!button || !popup) return;
-    const r = button.getBoundingClientRect();
-    setPos(
-      placeMenuPopup(
-        { left: r.left, top: r.top, right: r.right, bottom: r.bottom },
-        { width: popup.offsetWidth, height: popup.offsetHeight },
-        windowSize(),
-      ),
-    );
-  };
-
-  useLayoutEffect(() => {
-    if (open) place();
-    else setPos(null);
-  }, [open]);
-  useWindowResize(open, place);
+  const pos = usePopupPlacement(open, buttonRef, popupRef, placeMenuPopup, true);
   useKeyLayer(open, () => bar.setOpenLabel(null));
 
   useEffect(() => {
@@ -136,7 +98,7 @@ export function MenuButton({ label, icon, children }: { label: string; icon?: Re
               role="menu"
               aria-label={label}
               className="vk-menu vk-menu--bar"
-              style={{ left: pos?.left ?? 0, top: pos?.top ?? 0, visibility: pos ? 'visible' : 'hidden' }}
+              style={popupStyle(pos)}
             >
               {children}
             </div>
@@ -194,7 +156,7 @@ export function MenuSubmenu({ label, disabled = false, children }: { label: Reac
   const itemRef = useRef<HTMLDivElement>(null);
   const popupRef = useRef<HTMLDivElement>(null);
   const closeTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
-  const [pos, setPos] = useState<{ left: number; top: number } | null>(null);
+  const pos = usePopupPlacement(open, itemRef, popupRef, placeSubmenu, true);
 
   const cancelClose = () => {
     if (closeTimer.current !== undefined) clearTimeout(closeTimer.current);
@@ -210,25 +172,6 @@ export function MenuSubmenu({ label, disabled = false, children }: { label: Reac
     closeTimer.current = setTimeout(() => setOpen(false), SUBMENU_CLOSE_DELAY_MS);
   };
   useEffect(() => cancelClose, []);
-
-  const place = () => {
-    const item = itemRef.current;
-    const popup = popupRef.current;
-    if (!item || !popup) return;
-    const r = item.getBoundingClientRect();
-    setPos(
-      placeSubmenu(
-        { left: r.left, top: r.top, right: r.right, bottom: r.bottom },
-        { width: popup.offsetWidth, height: popup.offsetHeight },
-        windowSize(),
-      ),
-    );
-  };
-  useLayoutEffect(() => {
-    if (open) place();
-    else setPos(null);
-  }, [open]);
-  useWindowResize(open, place);
 
   return (
     <div
@@ -251,7 +194,7 @@ export function MenuSubmenu({ label, disabled = false, children }: { label: Reac
             ref={popupRef}
             role="menu"
             className="vk-menu vk-menu--sub"
-            style={{ left: pos?.left ?? 0, top: pos?.top ?? 0, visibility: pos ? 'visible' : 'hidden' }}
+            style={popupStyle(pos)}
             onPointerEnter={cancelClose}
             onPointerLeave={closeSoon}
           >

@@ -1,8 +1,9 @@
-import { useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { useRef, useState } from 'react';
 import { createPortal } from 'react-dom';
 import { ChevronDown } from 'lucide-react';
 import { t } from './i18n';
-import { placeBelowAnchor, windowSize } from './popupPlacement';
+import { placeBelowAnchor } from './popupPlacement';
+import { popupStyle, useOutsidePress, usePopupPlacement } from './usePopupPlacement';
 import { useKeyLayer } from './useKeyLayer';
 import './ui.css';
 
@@ -47,35 +48,13 @@ export function TextureSelect({ value, onChange, ariaLabel, disabled = false }: 
   const [open, setOpen] = useState(false);
   const buttonRef = useRef<HTMLButtonElement>(null);
   const listRef = useRef<HTMLDivElement>(null);
-  const [pos, setPos] = useState<{ left: number; top: number } | null>(null);
   const close = () => setOpen(false);
   useKeyLayer(open, close);
-
-  useLayoutEffect(() => {
-    if (!open || !buttonRef.current || !listRef.current) {
-      setPos(null);
-      return;
-    }
-    const r = buttonRef.current.getBoundingClientRect();
-    setPos(
-      placeBelowAnchor(
-        { left: r.left, top: r.top, right: r.right, bottom: r.bottom },
-        { width: Math.max(listRef.current.offsetWidth, r.width), height: listRef.current.offsetHeight },
-        windowSize(),
-      ),
-    );
-  }, [open]);
-
-  useEffect(() => {
-    if (!open) return;
-    const onDown = (event: MouseEvent) => {
-      const target = event.target as Node;
-      if (listRef.current?.contains(target) || buttonRef.current?.contains(target)) return;
-      setOpen(false);
-    };
-    window.addEventListener('mousedown', onDown, true);
-    return () => window.removeEventListener('mousedown', onDown, true);
-  }, [open]);
+  // The list is at least as wide as the button.
+  const pos = usePopupPlacement(open, buttonRef, listRef, (r, list, view) =>
+    placeBelowAnchor(r, { width: Math.max(list.width, r.width), height: list.height }, view),
+  );
+  useOutsidePress(open, [listRef, buttonRef], close);
 
   return (
     <>
@@ -100,7 +79,7 @@ export function TextureSelect({ value, onChange, ariaLabel, disabled = false }: 
             role="listbox"
             aria-label={ariaLabel}
             className="vk-menu vk-texture__list"
-            style={{ left: pos?.left ?? 0, top: pos?.top ?? 0, visibility: pos ? 'visible' : 'hidden' }}
+            style={popupStyle(pos)}
           >
             {TEXTURE_NAMES.map((_name, id) => (
               <button

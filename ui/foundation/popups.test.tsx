@@ -6,6 +6,7 @@ import { ColorField } from './ColorField';
 import { ContextMenu, DropdownMenu } from './DropdownMenu';
 import { MenuBar, MenuButton, MenuItem, MenuSubmenu } from './MenuBar';
 import { Modal } from './Modal';
+import { TextureSelect } from './TextureSelect';
 import { Tooltip } from './Tooltip';
 import { click, mount, pressKey, type Mounted } from './testUtils';
 
@@ -183,6 +184,26 @@ describe('ColorField', () => {
     open();
     pressKey('Escape');
     expect(document.querySelector('.vk-color-popover')).toBeNull();
+  });
+});
+
+describe('TextureSelect', () => {
+  it('shows its list once placed, closes on a press outside but not on its button, and picks an option', () => {
+    const onChange = vi.fn();
+    mounted = mount(<TextureSelect value={1} onChange={onChange} ariaLabel="texture" />);
+    const button = document.querySelector('.vk-texture')!;
+    const list = () => document.querySelector<HTMLElement>('[role="listbox"]');
+    const press = (target: Element) => act(() => void target.dispatchEvent(new MouseEvent('mousedown', { bubbles: true })));
+    click(button);
+    expect(list()?.style.visibility).toBe('visible');
+    press(button);
+    expect(list()).not.toBeNull();
+    press(document.body);
+    expect(list()).toBeNull();
+    click(button);
+    click(document.querySelectorAll('[role="option"]')[3]);
+    expect(onChange).toHaveBeenCalledWith(3);
+    expect(list()).toBeNull();
   });
 });
 

@@ -14,10 +14,10 @@ import { ChevronDown, MoreHorizontal } from 'lucide-react';
 import { IconButton } from './Button';
 import { t } from './i18n';
 import { KeyCaps } from './keyCaps';
-import { placeBelowAnchor, windowSize } from './popupPlacement';
 import { Tooltip } from './Tooltip';
 import { densityFor, headEllipsis, sectionsToOverflow, type Density } from './toolbarLayout';
 import { useKeyLayer } from './useKeyLayer';
+import { popupStyle, usePopupPlacement } from './usePopupPlacement';
 import './ui.css';
 
 export type { Density } from './toolbarLayout';
@@ -172,22 +172,8 @@ export function OverflowToolbar({ sections, fixedTail, compactBreakpoint = 1100 
 function MorePopover({ open, onOpenChange, children }: { open: boolean; onOpenChange: (open: boolean) => void; children: ReactNode }) {
   const buttonRef = useRef<HTMLButtonElement>(null);
   const popupRef = useRef<HTMLDivElement>(null);
-  const [pos, setPos] = useState<{ left: number; top: number } | null>(null);
   useKeyLayer(open, () => onOpenChange(false));
-  useLayoutEffect(() => {
-    if (!open || !buttonRef.current || !popupRef.current) {
-      setPos(null);
-      return;
-    }
-    const r = buttonRef.current.getBoundingClientRect();
-    setPos(
-      placeBelowAnchor(
-        { left: r.left, top: r.top, right: r.right, bottom: r.bottom },
-        { width: popupRef.current.offsetWidth, height: popupRef.current.offsetHeight },
-        windowSize(),
-      ),
-    );
-  }, [open]);
+  const pos = usePopupPlacement(open, buttonRef, popupRef);
   return (
     <>
       <Tooltip content={t('common.more')} placement="bottom">
@@ -208,7 +194,7 @@ function MorePopover({ open, onOpenChange, children }: { open: boolean; onOpenCh
             <div
               ref={popupRef}
               className="vk-popover vk-overflow-toolbar__popover"
-              style={{ left: pos?.left ?? 0, top: pos?.top ?? 0, visibility: pos ? 'visible' : 'hidden' }}
+              style={popupStyle(pos)}
             >
               {children}
             </div>
@@ -340,28 +326,13 @@ export function SplitButton({
   const density = useToolbarDensity();
   const [currentKey, setCurrentKey] = useState<string | undefined>(defaultKey);
   const [open, setOpen] = useState(false);
-  const arrowRef = useRef<HTMLButtonElement>(null);
+  const splitRef = useRef<HTMLDivElement>(null);
   const menuRef = useRef<HTMLDivElement>(null);
-  const [pos, setPos] = useState<{ left: number; top: number } | null>(null);
   useKeyLayer(open, () => setOpen(false));
+  const pos = usePopupPlacement(open, splitRef, menuRef);
 
   const current =
     items.find((item) => item.key === currentKey) ?? items.find((item) => item.key === defaultKey) ?? items[0];
-
-  useLayoutEffect(() => {
-    if (!open || !arrowRef.current || !menuRef.current) {
-      setPos(null);
-      return;
-    }
-    const r = arrowRef.current.parentElement!.getBoundingClientRect();
-    setPos(
-      placeBelowAnchor(
-        { left: r.left, top: r.top, right: r.right, bottom: r.bottom },
-        { width: menuRef.current.offsetWidth, height: menuRef.current.offsetHeight },
-        windowSize(),
-      ),
-    );
-  }, [open]);
 
   if (!current) return null;
   const highlighted = activeKey !== undefined && activeKey === current.key;
@@ -380,10 +351,9 @@ export function SplitButton({
   );
 
   return (
-    <div className={`vk-split${highlighted ? ' vk-split--active' : ''}`}>
+    <div ref={splitRef} className={`vk-split${highlighted ? ' vk-split--active' : ''}`}>
       {current.tooltip !== undefined ? <Tooltip content={current.tooltip}>{main}</Tooltip> : main}
       <button
-        ref={arrowRef}
         type="button"
         className="vk-split__arrow"
         aria-label={t('common.openMenu')}
@@ -402,7 +372,7 @@ export function SplitButton({
               ref={menuRef}
               role="menu"
               className="vk-menu"
-              style={{ left: pos?.left ?? 0, top: pos?.top ?? 0, visibility: pos ? 'visible' : 'hidden' }}
+              style={popupStyle(pos)}
             >
               {items.map((item) => (
                 <button
