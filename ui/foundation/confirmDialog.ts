@@ -80,42 +80,29 @@ function request<T>(
   });
 }
 
-function toOptions(input: ReactNode | ConfirmDialogOptions): ConfirmDialogOptions {
-  if (input !== null && typeof input === 'object' && !Array.isArray(input) && 'message' in (input as object)) {
-    return input as ConfirmDialogOptions;
-  }
-  return { message: input as ReactNode };
+/** The request of a plain or a save confirmation, from a message or full options. */
+function fieldsOf(kind: 'confirm' | 'save', input: ReactNode | ConfirmDialogOptions): Omit<ConfirmRequest, 'id'> {
+  const options: ConfirmDialogOptions =
+    input !== null && typeof input === 'object' && !Array.isArray(input) && 'message' in (input as object)
+      ? (input as ConfirmDialogOptions)
+      : { message: input as ReactNode };
+  return {
+    kind,
+    title: options.title,
+    message: options.message,
+    confirmLabel: options.confirmLabel,
+    // A save request always offers cancel.
+    cancelLabel: kind === 'save' ? (options.cancelLabel ?? undefined) : options.cancelLabel,
+    size: options.size ?? 'sm',
+  };
 }
 
 export function confirmDialog(input: ReactNode | ConfirmDialogOptions): Promise<boolean> {
-  const options = toOptions(input);
-  return request(
-    {
-      kind: 'confirm',
-      title: options.title,
-      message: options.message,
-      confirmLabel: options.confirmLabel,
-      cancelLabel: options.cancelLabel,
-      size: options.size ?? 'sm',
-    },
-    (choice) => choice === 'confirm',
-  );
+  return request(fieldsOf('confirm', input), (choice) => choice === 'confirm');
 }
 
 export function confirmSaveDialog(input: ReactNode | ConfirmDialogOptions): Promise<ConfirmSaveResult> {
-  const options = toOptions(input);
-  return request(
-    {
-      kind: 'save',
-      title: options.title,
-      message: options.message,
-      confirmLabel: options.confirmLabel,
-      // A save request always offers cancel.
-      cancelLabel: options.cancelLabel ?? undefined,
-      size: options.size ?? 'sm',
-    },
-    (choice) => (choice === 'confirm' ? 'save' : choice === 'discard' ? 'discard' : 'cancel'),
-  );
+  return request(fieldsOf('save', input), (choice) => (choice === 'confirm' ? 'save' : choice === 'discard' ? 'discard' : 'cancel'));
 }
 
 export function confirmFolderDeleteDialog(options: ConfirmFolderDeleteOptions): Promise<ConfirmFolderDeleteResult> {
