@@ -1,13 +1,9 @@
 // @vitest-environment happy-dom
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { Modal } from './Modal';
-import { mount, pressKey, type Mounted } from './testUtils';
+import { mount, pressKey, unmountAll } from './testUtils';
 
-let mounted: Mounted | null = null;
-afterEach(() => {
-  mounted?.unmount();
-  mounted = null;
-});
+afterEach(unmountAll);
 
 describe('Modal', () => {
   it('Escape closes only the topmost of stacked dialogs and never reaches other handlers', () => {
@@ -15,7 +11,7 @@ describe('Modal', () => {
     const upper = vi.fn();
     const editorKeys = vi.fn();
     window.addEventListener('keydown', editorKeys);
-    mounted = mount(
+    const mounted = mount(
       <Modal open onClose={lower} title="lower">
         <Modal open onClose={upper} title="upper" />
       </Modal>,
@@ -41,7 +37,7 @@ describe('Modal', () => {
   it('with disableEscClose ignores Escape and still shields the dialog below', () => {
     const lower = vi.fn();
     const upper = vi.fn();
-    mounted = mount(<Modal open onClose={lower} />);
+    const mounted = mount(<Modal open onClose={lower} />);
     mounted.rerender(
       <Modal open onClose={lower}>
         <Modal open onClose={upper} disableEscClose />
@@ -54,7 +50,7 @@ describe('Modal', () => {
 
   it('a click on the overlay closes unless disabled; a click in the dialog does not', () => {
     const onClose = vi.fn();
-    mounted = mount(<Modal open onClose={onClose} title="t" />);
+    const mounted = mount(<Modal open onClose={onClose} title="t" />);
     const overlay = document.querySelector('.vk-modal-overlay')!;
     document.querySelector('.vk-modal')!.dispatchEvent(new MouseEvent('mousedown', { bubbles: true }));
     expect(onClose).not.toHaveBeenCalled();
@@ -69,7 +65,7 @@ describe('Modal', () => {
     const onClose = vi.fn();
     const editorKeys = vi.fn();
     window.addEventListener('keydown', editorKeys);
-    mounted = mount(<Modal open={false} onClose={onClose} />);
+    mount(<Modal open={false} onClose={onClose} />);
     expect(document.querySelector('[role="dialog"]')).toBeNull();
     pressKey('Escape');
     expect(onClose).not.toHaveBeenCalled();

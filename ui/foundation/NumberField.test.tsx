@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, useState } from 'react';
 import { NumberField } from './NumberField';
 import { normaliseNumber, readNumberText, stepDecimals } from './numberFieldText';
-import { click, mount, pressKey, type Mounted } from './testUtils';
+import { click, mount, pressKey, unmountAll } from './testUtils';
 
 describe('reading typed text', () => {
   it.each([
@@ -48,11 +48,9 @@ describe('reading typed text', () => {
 });
 
 describe('NumberField', () => {
-  let mounted: Mounted | null = null;
   beforeEach(() => vi.useFakeTimers());
   afterEach(() => {
-    mounted?.unmount();
-    mounted = null;
+    unmountAll();
     vi.useRealTimers();
   });
 
@@ -78,7 +76,7 @@ describe('NumberField', () => {
 
   it('leaving the field without typing keeps an unrounded value', () => {
     const onChange = vi.fn();
-    mounted = mount(<NumberField value={100.4} onChange={onChange} ariaLabel="w" />);
+    mount(<NumberField value={100.4} onChange={onChange} ariaLabel="w" />);
     click(document.querySelector('.vk-number-field--display'));
     blur();
     expect(onChange).not.toHaveBeenCalled();
@@ -87,7 +85,7 @@ describe('NumberField', () => {
 
   it('Enter commits the typed arithmetic, normalised and clamped', () => {
     const onChange = vi.fn();
-    mounted = mount(<NumberField value={10} onChange={onChange} ariaLabel="w" max={50} />);
+    mount(<NumberField value={10} onChange={onChange} ariaLabel="w" max={50} />);
     click(document.querySelector('.vk-number-field--display'));
     type('20*3');
     act(() => {
@@ -99,7 +97,7 @@ describe('NumberField', () => {
 
   it('a relative text changes the value by the signed number', () => {
     const onChange = vi.fn();
-    mounted = mount(<NumberField value={10} onChange={onChange} ariaLabel="w" />);
+    mount(<NumberField value={10} onChange={onChange} ariaLabel="w" />);
     click(document.querySelector('.vk-number-field--display'));
     type('-3');
     blur();
@@ -108,7 +106,7 @@ describe('NumberField', () => {
 
   it('unreadable text and an unchanged result commit nothing', () => {
     const onChange = vi.fn();
-    mounted = mount(<NumberField value={10} onChange={onChange} ariaLabel="w" />);
+    mount(<NumberField value={10} onChange={onChange} ariaLabel="w" />);
     click(document.querySelector('.vk-number-field--display'));
     type('abc');
     blur();
@@ -122,7 +120,7 @@ describe('NumberField', () => {
     const onChange = vi.fn();
     const other = vi.fn();
     window.addEventListener('keydown', other);
-    mounted = mount(<NumberField value={10} onChange={onChange} ariaLabel="w" />);
+    mount(<NumberField value={10} onChange={onChange} ariaLabel="w" />);
     click(document.querySelector('.vk-number-field--display'));
     type('99');
     pressKey('Escape', input());
@@ -151,7 +149,7 @@ describe('NumberField', () => {
         />
       );
     }
-    mounted = mount(<Controlled />);
+    mount(<Controlled />);
     click(document.querySelector('.vk-number-field--display'));
     const plus = document.querySelector('[data-step="up"]')!;
     act(() => {
@@ -175,7 +173,7 @@ describe('NumberField', () => {
 
   it('stepping stops at the clamp', () => {
     const onChange = vi.fn();
-    mounted = mount(<NumberField value={1} onChange={onChange} ariaLabel="w" max={1} />);
+    mount(<NumberField value={1} onChange={onChange} ariaLabel="w" max={1} />);
     click(document.querySelector('.vk-number-field--display'));
     act(() => {
       document.querySelector('[data-step="up"]')!.dispatchEvent(new MouseEvent('mousedown', { bubbles: true, button: 0 }));
@@ -185,7 +183,7 @@ describe('NumberField', () => {
   });
 
   it('an absent value shows a dash with prefix and unit', () => {
-    mounted = mount(<NumberField value={undefined} onChange={() => {}} ariaLabel="w" prefix="W" unit="mm" />);
+    mount(<NumberField value={undefined} onChange={() => {}} ariaLabel="w" prefix="W" unit="mm" />);
     expect(document.querySelector('.vk-number-field--display')?.textContent).toBe('W—mm');
   });
 });

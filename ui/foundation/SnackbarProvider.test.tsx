@@ -4,13 +4,11 @@ import { act } from 'react';
 import { createRoot } from 'react-dom/client';
 import { notify } from './notify';
 import { SnackbarProvider, useSnackbar } from './SnackbarProvider';
-import { click, mount, type Mounted } from './testUtils';
+import { click, mount, unmountAll } from './testUtils';
 
-let mounted: Mounted | null = null;
 beforeEach(() => vi.useFakeTimers());
 afterEach(() => {
-  mounted?.unmount();
-  mounted = null;
+  unmountAll();
   vi.useRealTimers();
 });
 
@@ -18,7 +16,7 @@ const toasts = () => Array.from(document.querySelectorAll<HTMLElement>('.vk-toas
 
 describe('SnackbarProvider', () => {
   it('six toasts in a row leave the last five on screen, newest at the bottom', () => {
-    mounted = mount(<SnackbarProvider />);
+    mount(<SnackbarProvider />);
     act(() => {
       for (let i = 1; i <= 6; i++) notify(`toast ${i}`);
     });
@@ -28,7 +26,7 @@ describe('SnackbarProvider', () => {
   });
 
   it('a lasting toast goes with its close button; one without a close button stays', () => {
-    mounted = mount(<SnackbarProvider />);
+    mount(<SnackbarProvider />);
     act(() => {
       notify('stays', { duration: 0 });
       notify('locked', { duration: 0, dismissible: false, severity: 'error' });
@@ -43,12 +41,11 @@ describe('SnackbarProvider', () => {
   });
 
   it('unmounting cancels the timers and notify becomes a no-op', () => {
-    mounted = mount(<SnackbarProvider />);
+    const mounted = mount(<SnackbarProvider />);
     act(() => {
       notify('bye');
     });
     mounted.unmount();
-    mounted = null;
     expect(vi.getTimerCount()).toBe(0);
     const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
     expect(notify('nobody')).toBe(-1);

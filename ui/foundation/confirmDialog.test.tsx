@@ -3,13 +3,9 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { act } from 'react';
 import { ConfirmDialogHost } from './ConfirmDialogHost';
 import { confirmDialog, confirmFolderDeleteDialog, confirmSaveDialog } from './confirmDialog';
-import { click, mount, pressKey, type Mounted } from './testUtils';
+import { click, mount, pressKey, unmountAll } from './testUtils';
 
-let mounted: Mounted | null = null;
-afterEach(() => {
-  mounted?.unmount();
-  mounted = null;
-});
+afterEach(unmountAll);
 
 function button(choice: string): HTMLButtonElement | null {
   return document.querySelector(`[data-choice="${choice}"]`);
@@ -46,7 +42,7 @@ function ask<T>(call: () => Promise<T>): Promise<T> {
 
 describe('ConfirmDialogHost', () => {
   it('confirm and cancel buttons give true and false', async () => {
-    mounted = mount(<ConfirmDialogHost />);
+    mount(<ConfirmDialogHost />);
     let result = ask(() => confirmDialog({ title: 'T', message: 'line1\nline2' }));
     await act(async () => {});
     expect(document.querySelector('[role="dialog"]')?.textContent).toContain('line1\nline2');
@@ -61,7 +57,7 @@ describe('ConfirmDialogHost', () => {
   });
 
   it('a new request declines the pending one and shows only itself', async () => {
-    mounted = mount(<ConfirmDialogHost />);
+    mount(<ConfirmDialogHost />);
     const first = ask(() => confirmDialog('first'));
     const second = ask(() => confirmDialog('second'));
     expect(await settle(first)).toBe(false);
@@ -72,7 +68,7 @@ describe('ConfirmDialogHost', () => {
   });
 
   it('a save request gives discard, save, and cancel on Escape', async () => {
-    mounted = mount(<ConfirmDialogHost />);
+    mount(<ConfirmDialogHost />);
     let result = ask(() => confirmSaveDialog('unsaved'));
     await act(async () => {});
     click(button('discard'));
@@ -90,7 +86,7 @@ describe('ConfirmDialogHost', () => {
   });
 
   it('a folder request maps the extra and confirm buttons', async () => {
-    mounted = mount(<ConfirmDialogHost />);
+    mount(<ConfirmDialogHost />);
     let result = ask(() => confirmFolderDeleteDialog({ message: 'm', withChildrenLabel: 'All', onlyFolderLabel: 'Folder only' }));
     await act(async () => {});
     expect(button('extra')?.textContent).toBe('Folder only');
@@ -104,7 +100,7 @@ describe('ConfirmDialogHost', () => {
   });
 
   it('cancelLabel null shows only the confirm button; Escape still declines', async () => {
-    mounted = mount(<ConfirmDialogHost />);
+    mount(<ConfirmDialogHost />);
     const result = ask(() => confirmDialog({ message: 'info', cancelLabel: null }));
     await act(async () => {});
     expect(button('cancel')).toBeNull();
@@ -114,11 +110,10 @@ describe('ConfirmDialogHost', () => {
   });
 
   it('unmounting the host declines the pending request', async () => {
-    mounted = mount(<ConfirmDialogHost />);
+    const mounted = mount(<ConfirmDialogHost />);
     const result = ask(() => confirmSaveDialog('x'));
     await act(async () => {});
     mounted.unmount();
-    mounted = null;
     expect(await settle(result)).toBe('cancel');
   });
 });

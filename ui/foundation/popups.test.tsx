@@ -8,12 +8,10 @@ import { MenuBar, MenuButton, MenuItem, MenuSubmenu } from './MenuBar';
 import { Modal } from './Modal';
 import { TextureSelect } from './TextureSelect';
 import { Tooltip } from './Tooltip';
-import { click, mount, pressKey, type Mounted } from './testUtils';
+import { click, mount, pressKey, unmountAll } from './testUtils';
 
-let mounted: Mounted | null = null;
 afterEach(() => {
-  mounted?.unmount();
-  mounted = null;
+  unmountAll();
   vi.useRealTimers();
 });
 
@@ -37,7 +35,7 @@ function Dropdown({ onSelect }: { onSelect: (value: string) => void }) {
 describe('Escape and stacked popups', () => {
   it('closes a dropdown inside a dialog first, then the dialog', () => {
     const closeModal = vi.fn();
-    mounted = mount(
+    mount(
       <Modal open onClose={closeModal}>
         <Dropdown onSelect={() => {}} />
       </Modal>,
@@ -53,7 +51,7 @@ describe('Escape and stacked popups', () => {
 
   it('a dropdown skips disabled items and reports the chosen value', () => {
     const onSelect = vi.fn();
-    mounted = mount(<Dropdown onSelect={onSelect} />);
+    mount(<Dropdown onSelect={onSelect} />);
     click(document.getElementById('trigger'));
     const items = document.querySelectorAll<HTMLElement>('[role="menuitem"]');
     click(items[1]);
@@ -65,7 +63,7 @@ describe('Escape and stacked popups', () => {
 
   it('a context menu closes before running the chosen item', () => {
     const order: string[] = [];
-    mounted = mount(
+    mount(
       <ContextMenu
         x={5}
         y={5}
@@ -101,7 +99,7 @@ describe('menu bar', () => {
   const buttons = () => document.querySelectorAll<HTMLElement>('.vk-menubar__button');
 
   it('opens on click, switches on hover while open, closes on Escape', () => {
-    mounted = mount(<Bar onSave={() => {}} />);
+    mount(<Bar onSave={() => {}} />);
     click(buttons()[0]);
     expect(document.querySelector('[role="menu"]')?.getAttribute('aria-label')).toBe('File');
     act(() => {
@@ -115,7 +113,7 @@ describe('menu bar', () => {
 
   it('an item closes the menu and runs; a disabled one does nothing', () => {
     const onSave = vi.fn();
-    mounted = mount(<Bar onSave={onSave} />);
+    mount(<Bar onSave={onSave} />);
     click(buttons()[0]);
     const [save, locked] = Array.from(document.querySelectorAll<HTMLElement>('[role="menuitem"]')).filter((el) =>
       el.classList.contains('vk-menu__item'),
@@ -161,7 +159,7 @@ describe('ColorField', () => {
 
   it('the hex input takes ABC as #aabbcc and restores the value for #abcd', () => {
     const onChange = vi.fn();
-    mounted = mount(<ColorField value="#112233" onChange={onChange} ariaLabel="colour" />);
+    mount(<ColorField value="#112233" onChange={onChange} ariaLabel="colour" />);
     open();
     typeHex('ABC');
     expect(onChange).toHaveBeenLastCalledWith('#aabbcc');
@@ -173,7 +171,7 @@ describe('ColorField', () => {
 
   it('a swatch click picks and closes; Escape closes', () => {
     const onChange = vi.fn();
-    mounted = mount(<ColorField value="#ffffff" onChange={onChange} ariaLabel="colour" />);
+    mount(<ColorField value="#ffffff" onChange={onChange} ariaLabel="colour" />);
     open();
     const swatches = document.querySelectorAll<HTMLElement>('.vk-color-popover__swatch');
     expect(swatches).toHaveLength(40);
@@ -190,7 +188,7 @@ describe('ColorField', () => {
 describe('TextureSelect', () => {
   it('shows its list once placed, closes on a press outside but not on its button, and picks an option', () => {
     const onChange = vi.fn();
-    mounted = mount(<TextureSelect value={1} onChange={onChange} ariaLabel="texture" />);
+    mount(<TextureSelect value={1} onChange={onChange} ariaLabel="texture" />);
     const button = document.querySelector('.vk-texture')!;
     const list = () => document.querySelector<HTMLElement>('[role="listbox"]');
     const press = (target: Element) => act(() => void target.dispatchEvent(new MouseEvent('mousedown', { bubbles: true })));
@@ -210,7 +208,7 @@ describe('TextureSelect', () => {
 describe('Tooltip', () => {
   it('shows after the enter delay, hides on leave and on scroll', () => {
     vi.useFakeTimers();
-    mounted = mount(
+    mount(
       <Tooltip content="Hint">
         <button type="button" id="anchor">
           a

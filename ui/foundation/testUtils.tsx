@@ -11,20 +11,30 @@ export interface Mounted {
   unmount: () => void;
 }
 
+const live = new Set<Mounted>();
+
 export function mount(node: ReactNode): Mounted {
   const container = document.createElement('div');
   document.body.appendChild(container);
   const root = createRoot(container);
   act(() => root.render(node));
-  return {
+  const mounted: Mounted = {
     container,
     root,
     rerender: (next) => act(() => root.render(next)),
     unmount: () => {
+      live.delete(mounted);
       act(() => root.unmount());
       container.remove();
     },
   };
+  live.add(mounted);
+  return mounted;
+}
+
+/** Unmounts what a test left mounted (for `afterEach`). */
+export function unmountAll(): void {
+  for (const mounted of [...live]) mounted.unmount();
 }
 
 export function pressKey(key: string, target: EventTarget = document.body): KeyboardEvent {

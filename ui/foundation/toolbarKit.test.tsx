@@ -1,13 +1,9 @@
 // @vitest-environment happy-dom
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { SegmentedControl, SplitButton } from './toolbarKit';
-import { click, mount, type Mounted } from './testUtils';
+import { click, mount, unmountAll } from './testUtils';
 
-let mounted: Mounted | null = null;
-afterEach(() => {
-  mounted?.unmount();
-  mounted = null;
-});
+afterEach(unmountAll);
 
 describe('SplitButton', () => {
   it('runs the current item, and a chosen item becomes current', () => {
@@ -19,7 +15,7 @@ describe('SplitButton', () => {
       disabled: key === 'scale',
       onSelect: () => ran.push(key),
     }));
-    mounted = mount(<SplitButton items={items} defaultKey="move" activeKey="rotate" />);
+    mount(<SplitButton items={items} defaultKey="move" activeKey="rotate" />);
     const main = () => document.querySelector<HTMLElement>('.vk-split__main')!;
     click(main());
     expect(ran).toEqual(['move']);
@@ -41,7 +37,7 @@ describe('SplitButton', () => {
 describe('SegmentedControl', () => {
   it('reports a new choice only', () => {
     const onChange = vi.fn();
-    mounted = mount(
+    mount(
       <SegmentedControl
         value="a"
         onChange={onChange}

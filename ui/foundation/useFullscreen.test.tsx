@@ -2,12 +2,10 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { act } from 'react';
 import { useFullscreen } from './useFullscreen';
-import { mount, type Mounted } from './testUtils';
+import { mount, unmountAll } from './testUtils';
 
-let mounted: Mounted | null = null;
 afterEach(() => {
-  mounted?.unmount();
-  mounted = null;
+  unmountAll();
   delete window.__VARNEL_HOST__;
 });
 
@@ -33,28 +31,26 @@ const shown = () => document.getElementById('fs')?.textContent;
 
 describe('useFullscreen', () => {
   it('is false outside the desktop host', () => {
-    mounted = mount(<Probe />);
+    mount(<Probe />);
     expect(shown()).toBe('false');
   });
 
   it('asks the window once, then follows the event', async () => {
     const { host, handlers, answer } = fakeHost(true);
-    mounted = mount(<Probe />);
+    const mounted = mount(<Probe />);
     await act(async () => answer());
     expect(shown()).toBe('true');
     expect(host.invoke).toHaveBeenCalledTimes(1);
     act(() => handlers.get('window:fullscreen')!(false));
     expect(shown()).toBe('false');
     mounted.unmount();
-    mounted = null;
     expect(handlers.size).toBe(0);
   });
 
   it('an unmount before the answer leaves no listener behind', async () => {
     const { host, answer } = fakeHost(false);
-    mounted = mount(<Probe />);
+    const mounted = mount(<Probe />);
     mounted.unmount();
-    mounted = null;
     await act(async () => answer());
     expect(host.listen).not.toHaveBeenCalled();
   });
