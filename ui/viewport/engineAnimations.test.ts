@@ -1,6 +1,7 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import * as sfx from '../foundation/sfx';
+import { BoxGeometry, Box3, Mesh, MeshBasicMaterial } from 'three';
 import { objectStore } from '../model/objectStore';
 import { EditorEngine } from './EditorEngine';
 import { addPart, freshEngine, type TestEngine } from './testEngine';
@@ -52,5 +53,24 @@ describe('engine animations', () => {
       t.engine.animateSelectionVerticalOffset(new Map(), 1, 300, none);
       expect(none).toHaveBeenCalledTimes(1);
     });
+  });
+
+  it('lifts an import preview so its lowest point sits at the target height, spins it, and frees it', () => {
+    t.engine.restoreCamera({ x: 3, y: 2, z: 3 }, { x: 1, y: 0.5, z: -1 });
+    const geometry = new BoxGeometry(0.2, 0.4, 0.2);
+    geometry.translate(0, -0.3, 0);
+    const mesh = new Mesh(geometry, new MeshBasicMaterial());
+    let freed = false;
+    geometry.addEventListener('dispose', () => (freed = true));
+    t.engine.setImportPreviewMesh(mesh);
+    const box = new Box3().setFromObject(mesh);
+    expect(box.min.y).toBeCloseTo(0.5);
+    expect([mesh.position.x, mesh.position.z]).toEqual([1, -1]);
+    t.clock.step(16);
+    t.clock.step(1000);
+    expect(mesh.rotation.y).toBeCloseTo(0.6, 2);
+    t.engine.clearImportPreview();
+    expect(mesh.parent).toBeNull();
+    expect(freed).toBe(true);
   });
 });
