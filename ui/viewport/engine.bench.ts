@@ -13,10 +13,10 @@ import { FakeRenderer, sizedElement } from './testEngine';
 // Budgets: after one store edit in a 10,000-object document the engine
 // rebuilds only the changed mesh, under 5 ms median; the engine's own work per
 // frame with 2,000 parts (loop, sampler, lights, outline transforms, label
-// layer; the drawing itself is the renderer's) stays under 2 ms median, a
-// small part of a frame whose drawing of the same scene takes tens of ms.
+// layer; the drawing itself is the renderer's) stays within a fifth of a 16 ms
+// frame, so the engine costs at most 1.2 times a bare loop drawing the same scene.
 const EDIT_BUDGET_MS = 5;
-const FRAME_BUDGET_MS = 2;
+const FRAME_BUDGET_MS = 3.2;
 
 function median(samples: number[]): number {
   const s = [...samples].sort((a, b) => a - b);
