@@ -4,6 +4,18 @@ import { getEngine } from './engineAccess';
 import { laterComponent } from './laterModules';
 import { openDroppedProject, projectDropSteps } from './projectDrop';
 
+export const FIRST_FRAME_MARK = 'varnel:first-view-frame';
+
+/** Marks, once per page, the first frame drawn after the 3D view is mounted (start-up timing). */
+function markFirstFrame(): void {
+  if (typeof performance === 'undefined' || performance.getEntriesByName(FIRST_FRAME_MARK).length > 0) return;
+  requestAnimationFrame(() =>
+    requestAnimationFrame(() => {
+      if (performance.getEntriesByName(FIRST_FRAME_MARK).length === 0) performance.mark(FIRST_FRAME_MARK);
+    }),
+  );
+}
+
 const CommentEditorOverlay = laterComponent<Record<string, never>>('CommentEditorOverlay');
 
 export function Viewport() {
@@ -13,6 +25,7 @@ export function Viewport() {
     const engine = getEngine();
     if (!element || !engine) return;
     engine.mount?.(element);
+    markFirstFrame();
     return () => engine.unmount?.();
   }, []);
 
