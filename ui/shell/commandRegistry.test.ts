@@ -169,6 +169,12 @@ describe('overrides and resolution', () => {
     expect(resolveId({}, 'Ctrl+KeyS', 'design', true)).toBe('file.save');
   });
 
+  it('shows a reassigned key in tooltips at once', () => {
+    expect(tooltipWithShortcut('Rotate tool', 'tool.rotate')).toBe('Rotate tool (R)');
+    pushShortcutOverrides({ 'tool.rotate': { code: 'KeyJ', shift: true } });
+    expect(tooltipWithShortcut('Rotate tool', 'tool.rotate')).toBe('Rotate tool (Shift+J)');
+  });
+
   it('takes overrides pushed by the preferences', () => {
     pushShortcutOverrides({ 'file.save': { code: 'KeyS', ctrl: true, alt: true } });
     expect(getCommandBinding('file.save')).toEqual({ code: 'KeyS', ctrl: true, alt: true });

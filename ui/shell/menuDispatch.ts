@@ -1,6 +1,5 @@
 // Late binding of the menu-action dispatcher: the registry, the menus and the toolbars name
 // menu actions by id, and the dispatcher module is loaded on first use, not at start.
-import { registerStoresOf } from './laterModules';
 
 type MenuActionHandler = (id: string) => unknown;
 
@@ -22,7 +21,8 @@ function loadDispatcher(): Promise<MenuActionHandler | null> {
     }
     try {
       const module = await load();
-      registerStoresOf(module as Record<string, unknown>);
+      // the dispatcher's module also holds stores the bars read
+      void import('./laterModules').then((m) => m.registerStoresOf(module as Record<string, unknown>));
       return typeof module.handleMenuAction === 'function' ? module.handleMenuAction : null;
     } catch (error) {
       resolved = null;
