@@ -1,6 +1,6 @@
 // The application root: bars, panels and views laid out per mode, the window guards and the
 // libraries loaded at start.
-import { Suspense, useEffect, useRef, type ComponentType } from 'react';
+import { useEffect, useRef } from 'react';
 import { useStore } from 'zustand';
 import { ConfirmDialogHost } from '../foundation/ConfirmDialogHost';
 import { confirmSaveDialog } from '../foundation/confirmDialog';
@@ -14,6 +14,7 @@ import { CaptureOverlay } from './CaptureOverlay';
 import { getEngine } from './engineAccess';
 import { destroyWindow, forceCloseWindow, subscribeCloseRequests } from './hostWindow';
 import { laterComponent, laterExport, useLaterStore } from './laterModules';
+import { LaterSlot } from './LaterSlot';
 import { LeftPanel } from './LeftPanel';
 import { MainToolbar } from './MainToolbar';
 import { MovableToolbar } from './MovableToolbar';
@@ -39,15 +40,6 @@ import { Viewport } from './Viewport';
 import { ViewportHomeButton } from './ViewportHomeButton';
 import { viewLayoutStore } from './viewLayoutStore';
 import './shell.css';
-
-function Later({ component: Component }: { component: ComponentType | null }) {
-  if (!Component) return null;
-  return (
-    <Suspense fallback={null}>
-      <Component />
-    </Suspense>
-  );
-}
 
 const UiCatalogPage = laterComponent('UiCatalogPage');
 const PrintModeView = laterComponent('PrintModeView');
@@ -125,11 +117,11 @@ function ContentRow() {
 
   let content;
   if (mode === 'print') {
-    content = <div className="vs-fill"><Later component={PrintModeView} /></div>;
+    content = <div className="vs-fill"><LaterSlot name="PrintModeView" component={PrintModeView} /></div>;
   } else if (mode === 'movable') {
     content = (
       <>
-        <Later component={MovableSimulationPanel} />
+        <LaterSlot name="MovableSimulationPanel" component={MovableSimulationPanel} />
         <div className="vs-viewport-area" key="movable">
           <Viewport />
           <TransformToolPalette />
@@ -144,7 +136,7 @@ function ContentRow() {
           <Viewport />
         </div>
         <PaneSplitter containerRef={row} />
-        <div className="vs-fill"><Later component={CutListView} /></div>
+        <div className="vs-fill"><LaterSlot name="CutListView" component={CutListView} /></div>
       </>
     );
   } else {
@@ -158,7 +150,7 @@ function ContentRow() {
           <ViewportHomeButton />
           <CaptureOverlay />
         </div>
-        <Later component={ImportPartDialog} />
+        <LaterSlot name="ImportPartDialog" component={ImportPartDialog} />
       </>
     );
   }
@@ -180,7 +172,7 @@ function Workspace() {
       {mode === 'movable' && <MovableToolbar />}
       <ContentRow />
       <StatusBar />
-      <Later component={ViewNavPrompt} />
+      <LaterSlot name="ViewNavPrompt" component={ViewNavPrompt} />
     </div>
   );
 }
@@ -196,12 +188,12 @@ export function App() {
   useAutoSave();
   return (
     <SnackbarProvider>
-      {route === UI_CATALOG_ROUTE && UiCatalogPage ? <Later component={UiCatalogPage} /> : <Workspace />}
+      {route === UI_CATALOG_ROUTE && UiCatalogPage ? <LaterSlot name="UiCatalogPage" component={UiCatalogPage} /> : <Workspace />}
       {DIALOG_HOSTS.map(([name, Component]) => (
-        <Later key={name} component={Component} />
+        <LaterSlot key={name} name={name} component={Component} />
       ))}
       <ConfirmDialogHost />
-      <Later component={WelcomeDialog} />
+      <LaterSlot name="WelcomeDialog" component={WelcomeDialog} />
     </SnackbarProvider>
   );
 }

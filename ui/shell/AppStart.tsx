@@ -1,8 +1,9 @@
 // The start component: the application root with its fade-in, the account and update dialogs.
-import { Suspense, useEffect, useState } from 'react';
+import { useEffect, useState } from 'react';
 import { isDesktopHost } from '../foundation/desktopHost';
 import { App } from './App';
 import { laterComponent, laterExport, useLaterStore } from './laterModules';
+import { LaterSlot } from './LaterSlot';
 
 const AccountDialogHost = laterComponent('AccountDialogHost');
 const UpdateAvailableDialog = laterComponent<{ open: boolean; update: unknown; onLater: () => void }>('UpdateAvailableDialog');
@@ -34,15 +35,9 @@ export function AppStart() {
     // the root of the start component tells end-to-end tests where the page runs
     <div className="vs-start" id="start-screen" data-desktop-host={isDesktopHost() ? 'true' : 'false'}>
       <App />
-      {loggedIn && AccountDialogHost && (
-        <Suspense fallback={null}>
-          <AccountDialogHost />
-        </Suspense>
-      )}
-      {UpdateAvailableDialog && update !== null && !later && (
-        <Suspense fallback={null}>
-          <UpdateAvailableDialog open update={update} onLater={() => setLater(true)} />
-        </Suspense>
+      {loggedIn && <LaterSlot name="AccountDialogHost" component={AccountDialogHost} />}
+      {update !== null && !later && (
+        <LaterSlot name="UpdateAvailableDialog" component={UpdateAvailableDialog} props={{ open: true, update, onLater: () => setLater(true) }} />
       )}
     </div>
   );

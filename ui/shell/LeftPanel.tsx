@@ -1,5 +1,5 @@
 // The left panel floating over the view: folder tree, paints and standard materials.
-import { Suspense, useState, type ComponentType } from 'react';
+import { useState, type ComponentType } from 'react';
 import { ChevronUp, FolderTree, Paintbrush, PackagePlus } from 'lucide-react';
 import { useStore } from 'zustand';
 import { useLanguage } from '../foundation/i18nContext';
@@ -7,6 +7,7 @@ import { useNarrowContainer } from '../foundation/toolbarKit';
 import { Tooltip } from '../foundation/Tooltip';
 import { leftPanelStore, type LeftPanelTab } from '../model/leftPanelStore';
 import { laterComponent } from './laterModules';
+import { LaterSlot } from './LaterSlot';
 
 export const LEFT_PANEL_TABS: { tab: LeftPanelTab; label: string; tip: string; emphasis: boolean; icon: typeof FolderTree }[] = [
   { tab: 'scene', label: 'panel.left.tabFolder', tip: 'panel.left.tabFolderTip', emphasis: false, icon: FolderTree },
@@ -68,11 +69,7 @@ export function LeftPanel() {
         })}
       </div>
       <div className={`vs-left-panel__content${expanded ? '' : ' vs-left-panel__content--hidden'}`} aria-hidden={!expanded} inert={!expanded}>
-        {Content && (
-          <Suspense fallback={null}>
-            <Content />
-          </Suspense>
-        )}
+        <LaterSlot name={`left panel ${active}`} component={Content} />
       </div>
     </div>
   );

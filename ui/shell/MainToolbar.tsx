@@ -1,6 +1,6 @@
 // The main toolbar under the title bar: file, history, clipboard, add tools and view actions in
 // the design mode, the cut-list controls in the cut-list mode, and the right-panel toggle.
-import { Suspense, useEffect, useRef, useState, type ChangeEvent, type ReactElement } from 'react';
+import { useEffect, useRef, useState, type ChangeEvent, type ReactElement } from 'react';
 import {
   ArrowDownToLine,
   Camera,
@@ -55,6 +55,7 @@ import { captureModeStore, shortcutLabelFor, tooltipWithShortcut } from './comma
 import { getEngine } from './engineAccess';
 import { laterComponent, laterExport, laterStore, useLaterStore } from './laterModules';
 import { runMenuAction } from './menuDispatch';
+import { LaterSlot } from './LaterSlot';
 import { ToolButton } from './ToolButton';
 import { useAppMode, useDisabledItems, useShortcutOverrides, useToolMode } from './useShellState';
 import { viewLayoutStore } from './viewLayoutStore';
@@ -480,10 +481,12 @@ export function MainToolbar() {
         }
       />
       {picture.element}
-      {CutListPdfPreviewDialog && pdfTitle !== null && (
-        <Suspense fallback={null}>
-          <CutListPdfPreviewDialog open onClose={() => setPdfTitle(null)} title={pdfTitle} />
-        </Suspense>
+      {pdfTitle !== null && (
+        <LaterSlot
+          name="CutListPdfPreviewDialog"
+          component={CutListPdfPreviewDialog}
+          props={{ open: true, onClose: () => setPdfTitle(null), title: pdfTitle }}
+        />
       )}
     </div>
   );

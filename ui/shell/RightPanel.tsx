@@ -1,8 +1,9 @@
 // The resizable right panel: properties and slide album, or the cut-list summary.
-import { Suspense, useEffect, useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
+import { useEffect, useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
 import { useLanguage } from '../foundation/i18nContext';
 import { Tooltip } from '../foundation/Tooltip';
 import { laterComponent } from './laterModules';
+import { LaterSlot } from './LaterSlot';
 import { draggedSidePanelWidth, readSidePanelWidth, writeSidePanelWidth } from './sidePanelWidth';
 import { useAppMode } from './useShellState';
 
@@ -13,15 +14,6 @@ const CutListSummaryPanel = laterComponent('CutListSummaryPanel');
 
 const RESIZING_CLASS = 'resizing-side-panel';
 
-function Later({ component: Component }: { component: ReturnType<typeof laterComponent> }) {
-  if (!Component) return null;
-  return (
-    <Suspense fallback={null}>
-      <Component />
-    </Suspense>
-  );
-}
-
 export function RightPanel() {
   const { t } = useLanguage();
   const mode = useAppMode();
@@ -31,7 +23,11 @@ export function RightPanel() {
   const hoverTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
   const dragStart = useRef<{ x: number; width: number } | null>(null);
 
-  useEffect(() => writeSidePanelWidth(width), [width]);
+  const firstWidth = useRef(width);
+  useEffect(() => {
+    if (width !== firstWidth.current) writeSidePanelWidth(width);
+    firstWidth.current = Number.NaN; // every later change is written
+  }, [width]);
   useEffect(
     () => () => {
       if (hoverTimer.current !== undefined) clearTimeout(hoverTimer.current);
@@ -84,21 +80,21 @@ export function RightPanel() {
         <>
           <div className="vs-panel-header">
             <span>{t('panel.side.headerSummary')}</span>
-            <Later component={CutListGrandTotal} />
+            <LaterSlot name="CutListGrandTotal" component={CutListGrandTotal} />
           </div>
           <div className="vs-right-panel__album">
-            <Later component={CutListSummaryPanel} />
+            <LaterSlot name="CutListSummaryPanel" component={CutListSummaryPanel} />
           </div>
         </>
       ) : (
         <>
           <div className="vs-panel-header">{t('panel.side.headerProperties')}</div>
           <div className="vs-right-panel__properties">
-            <Later component={PropertyPanel} />
+            <LaterSlot name="PropertyPanel" component={PropertyPanel} />
           </div>
           <div className="vs-panel-header">{t('panel.side.headerSnapAlbum')}</div>
           <div className="vs-right-panel__album">
-            <Later component={SnapAlbumPanel} />
+            <LaterSlot name="SnapAlbumPanel" component={SnapAlbumPanel} />
           </div>
         </>
       )}

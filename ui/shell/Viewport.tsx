@@ -1,7 +1,8 @@
 // Hosts the 3D engine and accepts project files dropped on the view.
-import { Suspense, useEffect, useRef, type DragEvent } from 'react';
+import { useEffect, useRef, type DragEvent } from 'react';
 import { getEngine } from './engineAccess';
 import { laterComponent } from './laterModules';
+import { LaterSlot } from './LaterSlot';
 import { openDroppedProject, projectDropSteps } from './projectDrop';
 
 export const FIRST_FRAME_MARK = 'varnel:first-view-frame';
@@ -46,11 +47,7 @@ export function Viewport() {
 
   return (
     <div ref={host} className="vs-viewport" data-testid="viewport" onDragOver={onDragOver} onDrop={onDrop}>
-      {CommentEditorOverlay && (
-        <Suspense fallback={null}>
-          <CommentEditorOverlay />
-        </Suspense>
-      )}
+      <LaterSlot name="CommentEditorOverlay" component={CommentEditorOverlay} />
     </div>
   );
 }

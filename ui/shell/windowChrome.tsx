@@ -12,8 +12,7 @@ export function dragRegionProps() {
       if (event.button !== 0) return;
       const target = event.target as HTMLElement;
       if (target.closest('button, a, input, select, textarea, [role="menuitem"], [role="tab"]')) return;
-      if (event.detail >= 2) void toggleMaximizeWindow();
-      else void startWindowDrag();
+      void startWindowDrag();
     },
   };
 }
