@@ -193,3 +193,33 @@ test('a file dropped outside the 3D view leaves the page where it is', async () 
   assert.equal(page.url(), before);
   await page.close();
 });
+
+test('a capture of the view lands on the clipboard as a PNG of the dragged size', async () => {
+  await browser.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url });
+  const { page, errors } = await openApp();
+  await page.locator('#main-toolbar button[aria-label="Capture image"]:visible').click();
+  const overlay = page.getByTestId('capture-overlay');
+  const area = await overlay.boundingBox();
+  // a drag under 8 px is ignored and the mode stays on
+  await page.mouse.move(area.x + 50, area.y + 50);
+  await page.mouse.down();
+  await page.mouse.move(area.x + 57, area.y + 150);
+  await page.mouse.up();
+  assert.equal(await overlay.count(), 1);
+  await page.mouse.move(area.x + 100, area.y + 60);
+  await page.mouse.down();
+  await page.mouse.move(area.x + 160, area.y + 100, { steps: 4 });
+  await page.mouse.move(area.x + 220, area.y + 140, { steps: 4 });
+  await page.mouse.up();
+  await page.locator('.vk-toast__message', { hasText: 'Image copied to the clipboard' }).waitFor();
+  await overlay.waitFor({ state: 'detached' });
+  const picture = await page.evaluate(async () => {
+    const [item] = await navigator.clipboard.read();
+    const blob = await item.getType('image/png');
+    const bitmap = await createImageBitmap(blob);
+    return { type: blob.type, width: bitmap.width, height: bitmap.height, ratio: devicePixelRatio };
+  });
+  assert.deepEqual(picture, { type: 'image/png', width: 120 * picture.ratio, height: 80 * picture.ratio, ratio: picture.ratio });
+  assert.deepEqual(errors, []);
+  await page.close();
+});
