@@ -33,7 +33,6 @@ import {
 import { StatusBar } from './StatusBar';
 import { TransformToolPalette } from './TransformToolPalette';
 import { useAutoSave } from './useAutoSave';
-import { UI_CATALOG_ROUTE, useHashRoute } from './useHashRoute';
 import { useAppMode } from './useShellState';
 import { ViewToolbar } from './ViewToolbar';
 import { Viewport } from './Viewport';
@@ -41,7 +40,6 @@ import { ViewportHomeButton } from './ViewportHomeButton';
 import { viewLayoutStore } from './viewLayoutStore';
 import './shell.css';
 
-const UiCatalogPage = laterComponent('UiCatalogPage');
 const PrintModeView = laterComponent('PrintModeView');
 const MovableSimulationPanel = laterComponent('MovableSimulationPanel');
 const CutListView = laterComponent('CutListView');
@@ -178,7 +176,6 @@ function Workspace() {
 }
 
 export function App() {
-  const route = useHashRoute();
   const mode = useAppMode();
   const manipulators = mode === 'design' || mode === 'movable';
   useEffect(() => {
@@ -188,7 +185,7 @@ export function App() {
   useAutoSave();
   return (
     <SnackbarProvider>
-      {route === UI_CATALOG_ROUTE && UiCatalogPage ? <LaterSlot name="UiCatalogPage" component={UiCatalogPage} /> : <Workspace />}
+      <Workspace />
       {DIALOG_HOSTS.map(([name, Component]) => (
         <LaterSlot key={name} name={name} component={Component} />
       ))}

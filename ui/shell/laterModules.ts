@@ -117,7 +117,6 @@ export function laterExport<T>(folder: string, name: string): Promise<T | null> 
 
 // Elements of later subsystems, each in a file named after it.
 const componentModules = import.meta.glob<AnyModule>([
-  '../foundation/UiCatalogPage.tsx',
   '../panels/PropertyPanel.tsx',
   '../panels/LayerTreePanel.tsx',
   '../panels/DeflectionDialog.tsx',
