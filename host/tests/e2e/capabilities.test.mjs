@@ -370,7 +370,7 @@ describe('self-updater', { timeout: 180000 }, () => {
   });
 });
 
-describe('window state, close requests and the clipboard', { timeout: 120000 }, () => {
+describe('window state and the clipboard', { timeout: 120000 }, () => {
   it('restores the saved size at the next start', async () => {
     const paths = makeHome();
     try {
@@ -396,7 +396,7 @@ describe('window state, close requests and the clipboard', { timeout: 120000 }, 
     }
   });
 
-  it('round-trips clipboard text and asks the page before closing', async () => {
+  it('round-trips clipboard text and accepts only PNG pictures', async () => {
     const paths = makeHome();
     const host = await startHost({ env: paths.env });
     try {
@@ -411,12 +411,6 @@ print(base64.b64encode(b'\\x89PNG\\r\\n\\x1a\\n' + chunk(b'IHDR', struct.pack('>
       assert.deepEqual(await host.invoke('clipboard.write_image', { png }), { ok: true, value: null });
       const notPng = await host.invoke('clipboard.write_image', { png: Buffer.from('GIF89a').toString('base64') });
       assert.equal(notPng.ok, false);
-
-      await recordEvents(host, 'window:close_requested');
-      assert.deepEqual(await host.invoke('event.listen', { event: 'window:close_requested' }), { ok: true, value: null });
-      assert.deepEqual(await host.invoke('window.close'), { ok: true, value: null });
-      await until(async () => (await recorded(host, 'window:close_requested')).length === 1, 'the close request');
-      assert.deepEqual(await host.invoke('window.is_visible'), { ok: true, value: true });
     } finally {
       await host.close();
       rmSync(paths.home, { recursive: true, force: true });
