@@ -197,10 +197,7 @@ def generate(dist, out_cpp):
         "\n"
         "}  // namespace\n"
         "\n"
-        "const AssetTable& embedded_assets() {\n"
-        "  static const AssetTable table(kEntries, std::span<const std::uint8_t>(varnel_embedded_asset_blob, kBlobSize));\n"
-        "  return table;\n"
-        "}\n"
+        "constinit const AssetTable EMBEDDED_ASSETS(kEntries, std::span<const std::uint8_t>(varnel_embedded_asset_blob, kBlobSize));\n"
         "\n"
         "}  // namespace varnel\n"
     ) % (os.path.basename(blob_path), blob_digest, incbin, len(blob), len(rows), "".join(rows))

@@ -25,7 +25,7 @@ std::optional<std::vector<std::uint8_t>> AssetTable::load(std::string_view path)
 }
 
 std::optional<std::vector<std::uint8_t>> load_asset(std::string_view path) {
-  return embedded_assets().load(path);
+  return EMBEDDED_ASSETS.load(path);
 }
 
 std::optional<std::vector<std::uint8_t>> brotli_decompress(std::span<const std::uint8_t> compressed,

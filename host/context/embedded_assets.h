@@ -41,7 +41,7 @@ class AssetTable {
 };
 
 // The table generated from the page build (scripts/gen_assets.py).
-const AssetTable& embedded_assets();
+extern const AssetTable EMBEDDED_ASSETS;
 
 // Decompressed file of the page at `path`, or nothing.
 std::optional<std::vector<std::uint8_t>> load_asset(std::string_view path);

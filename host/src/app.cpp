@@ -53,7 +53,7 @@ shell::Result<ContextJob> make_context_on_thread() {
 }  // namespace
 
 shell::Result<AppContext> inner() {
-  AppContext context{HOST_CONFIG, PACKAGE_IDENTITY, embedded_assets()};
+  AppContext context{HOST_CONFIG, PACKAGE_IDENTITY, EMBEDDED_ASSETS};
   if (auto problem = check_context(context)) return shell::Failure{*problem};
   return context;
 }

@@ -14,7 +14,7 @@ TEST(AppContext, InnerBuildsTheCompiledInContext) {
   ASSERT_TRUE(context) << context.error();
   EXPECT_EQ(context.value().config.identifier, "com.orvik.varnel.desktop");
   EXPECT_EQ(context.value().config.windows.size(), 1u);
-  EXPECT_EQ(&context.value().assets, &embedded_assets());
+  EXPECT_EQ(&context.value().assets, &EMBEDDED_ASSETS);
   EXPECT_EQ(MAIN_WINDOW_CONFIG.label, "main");
   EXPECT_EQ(HOST_CONFIG.cli.args[0].name, "file");
 }
@@ -46,7 +46,7 @@ TEST(AppContext, CheckNamesAMissingStartPage) {
   ASSERT_TRUE(problem.has_value());
   EXPECT_EQ(*problem, "the page \"index.html\" of window \"main\" is missing from the asset table");
 
-  AppContext sound{HOST_CONFIG, PACKAGE_IDENTITY, embedded_assets()};
+  AppContext sound{HOST_CONFIG, PACKAGE_IDENTITY, EMBEDDED_ASSETS};
   EXPECT_FALSE(check_context(sound).has_value());
 }
 

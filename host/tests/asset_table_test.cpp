@@ -24,14 +24,14 @@ TEST(EmbeddedAssets, StartPageIsTheEntryIndexHtml) {
 TEST(EmbeddedAssets, LookupIsExactAndCaseSensitive) {
   for (std::string_view path : {"/INDEX.html", "/Index.html", "/index.HTML", "index.html", "/index.html ", "/index.htm",
                                 "/", "", "/assets", "/textures/wood/iron"}) {
-    EXPECT_EQ(embedded_assets().find(path), nullptr) << path;
+    EXPECT_EQ(EMBEDDED_ASSETS.find(path), nullptr) << path;
     EXPECT_FALSE(load_asset(path).has_value()) << path;
   }
 }
 
 TEST(EmbeddedAssets, FaviconAndAppIconShareOneBody) {
-  const AssetEntry* favicon = embedded_assets().find("/favicon.svg");
-  const AssetEntry* icon = embedded_assets().find("/app-icon.svg");
+  const AssetEntry* favicon = EMBEDDED_ASSETS.find("/favicon.svg");
+  const AssetEntry* icon = EMBEDDED_ASSETS.find("/app-icon.svg");
   ASSERT_NE(favicon, nullptr);
   ASSERT_NE(icon, nullptr);
   EXPECT_EQ(favicon->offset, icon->offset);
@@ -49,7 +49,7 @@ TEST(EmbeddedAssets, EmptyFileDecompressesToEmptyBody) {
 }
 
 TEST(EmbeddedAssets, EveryEntryDecompressesToItsSizeInPathOrder) {
-  const auto entries = embedded_assets().entries();
+  const auto entries = EMBEDDED_ASSETS.entries();
   ASSERT_FALSE(entries.empty());
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (i > 0) {
@@ -59,7 +59,7 @@ TEST(EmbeddedAssets, EveryEntryDecompressesToItsSizeInPathOrder) {
     auto body = load_asset(entries[i].path);
     ASSERT_TRUE(body.has_value()) << entries[i].path;
     EXPECT_EQ(body->size(), entries[i].original_size) << entries[i].path;
-    EXPECT_EQ(embedded_assets().find(entries[i].path), &entries[i]);
+    EXPECT_EQ(EMBEDDED_ASSETS.find(entries[i].path), &entries[i]);
   }
 }
 
@@ -77,9 +77,9 @@ TEST(AssetTable, DamagedOrOutOfRangeBodiesLoadNothing) {
 }
 
 TEST(AssetTable, DecompressionChecksTheRecordedSize) {
-  auto page = embedded_assets().find("/index.html");
+  auto page = EMBEDDED_ASSETS.find("/index.html");
   ASSERT_NE(page, nullptr);
-  auto body = embedded_assets().body(*page);
+  auto body = EMBEDDED_ASSETS.body(*page);
   EXPECT_TRUE(brotli_decompress(body, page->original_size).has_value());
   EXPECT_FALSE(brotli_decompress(body, page->original_size - 1).has_value());
   EXPECT_FALSE(brotli_decompress(body, page->original_size + 1).has_value());
@@ -102,14 +102,14 @@ TEST(AssetProtocol, AnswersFromTheTableWithStatusAndType) {
            Case{"app://localhost:8080/index.html", 404, "text/plain"},
            Case{"https://localhost/index.html", 404, "text/plain"},
        }) {
-    shell::AssetResponse answer = shell::answer_asset_request(embedded_assets(), c.uri);
+    shell::AssetResponse answer = shell::answer_asset_request(EMBEDDED_ASSETS, c.uri);
     EXPECT_EQ(answer.status, c.status) << c.uri;
     EXPECT_EQ(answer.content_type, c.type) << c.uri;
     if (c.status != 200) {
       EXPECT_TRUE(answer.body.empty()) << c.uri;
     }
   }
-  EXPECT_EQ(shell::answer_asset_request(embedded_assets(), "app://localhost/index.html").body, *load_asset("/index.html"));
+  EXPECT_EQ(shell::answer_asset_request(EMBEDDED_ASSETS, "app://localhost/index.html").body, *load_asset("/index.html"));
 }
 
 TEST(ContentType, ByExtension) {
