@@ -179,16 +179,16 @@ void on_window_added(GtkApplication*, GtkWindow* window, gpointer observer) {
   observe_window(window, static_cast<FullscreenObserver*>(observer));
 }
 
+}  // namespace
+
 // Every window of the process reports its full-screen changes; the observer lives as long as the
 // process.
-void observe_fullscreen(Application& app) {
+void observe_macos_fullscreen(Application& app) {
   auto* observer = new FullscreenObserver{&app};
   GList* windows = gtk_application_get_windows(app.gtk_application());
   for (GList* it = windows; it; it = it->next) observe_window(GTK_WINDOW(it->data), observer);
   g_signal_connect(app.gtk_application(), "window-added", G_CALLBACK(on_window_added), observer);
 }
-
-}  // namespace
 
 std::optional<std::string> setup_main_window(Application& app) {
   if (auto error = install_menu(app)) return error;
@@ -211,7 +211,7 @@ std::optional<std::string> setup_main_window(Application& app) {
                         },
                         G_CONNECT_DEFAULT);
 
-  observe_fullscreen(app);
+  observe_macos_fullscreen(app);
   return std::nullopt;
 }
 
