@@ -1,0 +1,82 @@
+// Object clipboard texts as another window of the program writes them, for
+// end-to-end tests that paste parts into a fresh page. The key is read out of
+// the page's configuration module so both sides use the same value.
+import { randomUUID, webcrypto } from 'node:crypto';
+import { readFileSync } from 'node:fs';
+import { PerspectiveCamera, Vector3 } from 'three';
+
+const CONFIG = new URL('../model/clipboardConfig.ts', import.meta.url);
+
+/** The configured key (base64 of 32 bytes) as written in the page's source. */
+export function configuredKeyBase64() {
+  const source = readFileSync(CONFIG, 'utf8');
+  const match = /const CONFIGURED_CLIPBOARD_KEY\s*=\s*'([A-Za-z0-9+/=]+)'/.exec(source);
+  if (!match) throw new Error('no configured clipboard key in clipboardConfig.ts');
+  const key = match[1];
+  if (Buffer.from(key, 'base64').length !== 32) throw new Error('configured clipboard key is not 32 bytes');
+  return key;
+}
+
+/**
+ * The envelope text holding `objects` (plain records): AES-GCM over
+ * {ts, body}, body {app, version, objects}. `now` sets the time stamp.
+ */
+export async function sealObjects(objects, { now = Date.now(), app = 'varnel-v4', version = 1 } = {}) {
+  const key = await webcrypto.subtle.importKey('raw', Buffer.from(configuredKeyBase64(), 'base64'), { name: 'AES-GCM' }, false, ['encrypt']);
+  const body = JSON.stringify({ app, version, objects });
+  const plaintext = new TextEncoder().encode(JSON.stringify({ ts: now, body }));
+  const iv = webcrypto.getRandomValues(new Uint8Array(12));
+  const cipher = await webcrypto.subtle.encrypt({ name: 'AES-GCM', iv }, key, plaintext);
+  return JSON.stringify({ ciphertext: Buffer.from(cipher).toString('base64'), iv: Buffer.from(iv).toString('base64') });
+}
+
+const WOOD = { r: 0.85, g: 0.4, b: 0.1 };
+const IDENTITY = { x: 0, y: 0, z: 0, w: 1 };
+/** Turned -90 degrees about x: the length (local z) stands up. */
+export const STANDING = { x: -Math.SQRT1_2, y: 0, z: 0, w: Math.SQRT1_2 };
+
+function boxPlain(type, name, size, extra) {
+  return {
+    id: randomUUID(),
+    name,
+    position: { x: 0, y: size.y / 2, z: 0 },
+    quaternion: { ...IDENTITY },
+    size,
+    visible: true,
+    locked: false,
+    groupId: 0,
+    layerId: 0,
+    color: { ...WOOD },
+    textureId: 2,
+    type,
+    cutAngles: [0, 0, 0, 0, 0, 0, 0, 0],
+    ...extra,
+  };
+}
+
+/**
+ * A board record: sizes in metres (x width, y thickness, z length), lying
+ * flat on the floor unless `extra` places it otherwise.
+ */
+export function boardPlain(extra = {}) {
+  return boxPlain('board', 'Board', extra.size ?? { x: 0.3, y: 0.018, z: 0.9 }, extra);
+}
+
+/** A lumber record (x and y the section, z the length), lying on the floor. */
+export function lumberPlain(extra = {}) {
+  return boxPlain('lumber', 'Lumber', extra.size ?? { x: 0.089, y: 0.089, z: 0.9 }, extra);
+}
+
+/**
+ * Where a world point shows on a canvas of `width` x `height` CSS pixels in
+ * the view a fresh page opens with (perspective, 20 degrees high, from
+ * (3, 2.5, 3) towards the origin).
+ */
+export function homeViewPoint({ x, y, z }, width, height) {
+  const camera = new PerspectiveCamera(20, width / height, 0.01, 100);
+  camera.position.set(3, 2.5, 3);
+  camera.lookAt(0, 0, 0);
+  camera.updateMatrixWorld();
+  const p = new Vector3(x, y, z).project(camera);
+  return { x: ((p.x + 1) / 2) * width, y: ((1 - p.y) / 2) * height };
+}
