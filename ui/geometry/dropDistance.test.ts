@@ -31,7 +31,7 @@ function notchedBlock(): Mesh {
 
 describe('dropDistance', () => {
   it.each([
-    ['a part 0.5 m above an empty floor drops by its height', 0.5 + 0.05, 0.5],
+    ['a board 0.5 m above an empty floor drops by its height', 0.5 + 0.05, 0.5],
     ['a part whose lowest point is 0.05 mm up stays', 0.05 + 0.00005, 0],
   ])('%s', async (_n, y, expected) => {
     expect(await dropDistance([part(0.1, 0.1, 0.1, 0, y, 0)], [])).toBeCloseTo(expected, 6);
