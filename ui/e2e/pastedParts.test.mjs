@@ -248,3 +248,26 @@ describe('editing keys on pasted parts', () => {
     });
   }
 });
+
+test('an envelope too old or of another program pastes nothing and says the clipboard is empty', async () => {
+  const view = await openView();
+  const { page, at, errors } = view;
+  const REFUSED = [
+    ['written 31 minutes ago', { now: Date.now() - 31 * 60_000 }],
+    ['of another application', { app: 'other-app' }],
+    ['of a later body version', { version: 2 }],
+  ];
+  const open = at(OPEN_FLOOR);
+  await page.mouse.click(open.x, open.y);
+  for (const [name, options] of REFUSED) {
+    await page.evaluate((text) => navigator.clipboard.writeText(text), await sealObjects(Object.values(PARTS), options));
+    await page.keyboard.press('Control+v');
+    const toast = page.locator('.vk-toast__message', { hasText: 'Clipboard empty' });
+    await toast.first().waitFor({ timeout: 5000 });
+    assert.equal(await objectCount(page), 0, `nothing pasted from an envelope ${name}`);
+    await toast.first().waitFor({ state: 'detached', timeout: 5000 });
+  }
+  assert.equal(await page.getByTestId('document-title').textContent(), 'Untitled', 'the document is unchanged');
+  assert.deepEqual(errors, []);
+  await page.close();
+});

@@ -20,8 +20,21 @@ export const repoRoot = resolve(here, '../../..');
 export const defaultBinary = process.env.VARNEL_HOST_BINARY ?? resolve(repoRoot, 'build/host/varnel_desktop');
 export const DRIVER = process.env.VARNEL_WEBDRIVER ?? '/usr/bin/WebKitWebDriver';
 const ELEMENT_KEY = 'element-6066-11e4-a52e-4f735466cecf';
+// WebDriver's code points of the keys without a character of their own.
+export const KEY_CODES = Object.freeze({
+  Control: '\uE009',
+  Shift: '\uE008',
+  Alt: '\uE00A',
+  Meta: '\uE03D',
+  Escape: '\uE00C',
+  Delete: '\uE017',
+  Backspace: '\uE003',
+  Enter: '\uE007',
+  Tab: '\uE004',
+});
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+const pointerMove = (x, y) => ({ type: 'pointerMove', x: Math.round(x), y: Math.round(y), origin: 'viewport', duration: 0 });
 
 async function freePort() {
   return new Promise((done, fail) => {
@@ -177,6 +190,47 @@ export class HostSession {
     return this.command('POST', `/element/${elementId}/click`, {});
   }
 
+  // Runs WebDriver input sources tick by tick, then releases whatever they still hold.
+  async performActions(sources) {
+    await this.command('POST', '/actions', { actions: sources });
+    await this.command('DELETE', '/actions');
+  }
+
+  // Presses a chord as the user's keyboard would: `keys` go down in order and up in reverse.
+  // Names of KEY_CODES ('Control', 'Escape', ...) or single characters: pressKeys('Control', 'v').
+  pressKeys(...keys) {
+    const values = keys.map((k) => KEY_CODES[k] ?? k);
+    const down = values.map((value) => ({ type: 'keyDown', value }));
+    const up = [...values].reverse().map((value) => ({ type: 'keyUp', value }));
+    return this.performActions([{ type: 'key', id: 'keyboard', actions: [...down, ...up] }]);
+  }
+
+  // Moves the mouse pointer to a page point (CSS pixels from the viewport's top-left).
+  movePointer(x, y) {
+    return this.performActions([{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: [pointerMove(x, y)] }]);
+  }
+
+  // Clicks the primary mouse button at a page point (CSS pixels from the viewport's top-left)
+  // with `keys` (names of KEY_CODES) held down meanwhile. With `dragTo` the button goes up
+  // there instead, after `steps` moves.
+  clickAt(x, y, { keys = [], dragTo = null, steps = 5 } = {}) {
+    const moves = [];
+    if (dragTo) for (let i = 1; i <= steps; i++) moves.push(pointerMove(x + ((dragTo.x - x) * i) / steps, y + ((dragTo.y - y) * i) / steps));
+    const mouse = [pointerMove(x, y), { type: 'pointerDown', button: 0 }, ...moves, { type: 'pointerUp', button: 0 }];
+    const values = keys.map((k) => KEY_CODES[k] ?? k);
+    const pause = { type: 'pause', duration: 0 };
+    // ticks: the keys go down, the mouse works, the keys come up
+    const keyboard = [
+      ...values.map((value) => ({ type: 'keyDown', value })),
+      ...mouse.map(() => pause),
+      ...[...values].reverse().map((value) => ({ type: 'keyUp', value })),
+    ];
+    return this.performActions([
+      { type: 'key', id: 'keyboard', actions: keyboard },
+      { type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: [...values.map(() => pause), ...mouse] },
+    ]);
+  }
+
   async screenshot(file) {
     const png = Buffer.from(await this.command('GET', '/screenshot'), 'base64');
     if (file) await writeFile(file, png);
@@ -276,6 +330,42 @@ export async function startHost({ binary = defaultBinary, args = [], env = {}, t
     await driver.stop();
     e.message += `\n--- driver and host output ---\n${driver.log.join('')}`;
     throw e;
+  }
+}
+
+// A private X display (Xvfb) for a test that must not share the system clipboard with the
+// tests running beside it under the common display. Pass `{ DISPLAY: display }` in startHost's env.
+export async function startPrivateDisplay({ screen = '1600x1000x24', timeoutMs = 10000 } = {}) {
+  const child = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', screen, '-nolisten', 'tcp'], {
+    stdio: ['ignore', 'ignore', 'pipe', 'pipe'],
+  });
+  const errors = [];
+  child.stderr.on('data', (chunk) => errors.push(chunk.toString()));
+  let timer;
+  try {
+    const number = await new Promise((done, fail) => {
+      let text = '';
+      child.stdio[3].on('data', (chunk) => {
+        text += chunk.toString();
+        if (text.includes('\n')) done(text.trim());
+      });
+      child.once('exit', (code) => fail(new Error(`Xvfb exited (${code}): ${errors.join('')}`)));
+      timer = setTimeout(() => fail(new Error(`Xvfb did not start: ${errors.join('')}`)), timeoutMs);
+    });
+    return {
+      display: `:${number}`,
+      async stop() {
+        if (child.exitCode !== null || child.signalCode !== null) return;
+        const exited = new Promise((done) => child.once('exit', done));
+        child.kill('SIGTERM');
+        await exited;
+      },
+    };
+  } catch (e) {
+    child.kill('SIGKILL');
+    throw e;
+  } finally {
+    clearTimeout(timer);
   }
 }
 

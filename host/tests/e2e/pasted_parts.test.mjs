@@ -1,0 +1,162 @@
+// Parts in the host's 3D view: another window of the program has put them on the system
+// clipboard, Ctrl+V (real key events through WebDriver) pastes them, the view draws them
+// with the raised board's shadow on the floor, and clicks and a dragged frame select. Pixel checks compare
+// regions of window screenshots with tolerances.
+
+import assert from 'node:assert/strict';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+
+import { boardPlain, homeViewPoint, lumberPlain, sealObjects } from '../../../ui/e2e/objectClipboard.mjs';
+import { startHost, startPrivateDisplay } from './harness.mjs';
+
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+// A table top held up in the air, a shelf board and a rail lying on the floor.
+const PARTS = {
+  top: boardPlain({ name: 'Top', size: { x: 0.6, y: 0.018, z: 0.6 }, position: { x: 0, y: 0.5, z: 0 } }),
+  shelf: boardPlain({ name: 'Shelf', size: { x: 0.3, y: 0.018, z: 0.9 }, position: { x: 0.8, y: 0.009, z: 0.6 } }),
+  rail: lumberPlain({ name: 'Rail', size: { x: 0.089, y: 0.089, z: 0.9 }, position: { x: -0.5, y: 0.0445, z: 0.7 } }),
+};
+/** Floor in the top's shadow and in sight past its near edge. */
+const SHADOWED_FLOOR = { x: -0.15, y: 0, z: -0.15 };
+/** Floor away from every part and shadow. */
+const OPEN_FLOOR = { x: 0.9, y: 0, z: -0.6 };
+
+const brightness = ([r, g, b]) => (r + g + b) / 3;
+const isWood = ([r, , b]) => r - b > 25;
+
+describe('parts pasted in the host', { timeout: 180000 }, () => {
+  let host;
+  let home;
+  let display;
+  let at;
+
+  const selectedText = () => host.executeScript(`return document.querySelector('#status-bar .vs-statusbar__selected')?.textContent ?? '';`);
+
+  async function waitForSelected(count) {
+    const want = count === 0 ? '' : `${count} selected`;
+    const deadline = Date.now() + 8000;
+    let last;
+    while ((last = await selectedText()) !== want) {
+      if (Date.now() > deadline) throw new Error(`status bar shows "${last}", expected "${want}"`);
+      await sleep(100);
+    }
+  }
+
+  /** Moves the pointer off the parts, then the mean RGB of 7x7 window pixels around each point. */
+  async function sample(points) {
+    const open = at(OPEN_FLOOR);
+    await host.movePointer(open.x, open.y);
+    await sleep(800);
+    const png = (await host.screenshot()).toString('base64');
+    return host.executeAsync(
+      `const done = arguments[arguments.length - 1];
+       const [data, points] = arguments;
+       const img = new Image();
+       img.onload = () => {
+         const canvas = document.createElement('canvas');
+         canvas.width = img.naturalWidth;
+         canvas.height = img.naturalHeight;
+         const ctx = canvas.getContext('2d');
+         ctx.drawImage(img, 0, 0);
+         const scale = img.naturalWidth / window.innerWidth;
+         done(points.map(({ x, y }) => {
+           const d = ctx.getImageData(Math.round(x * scale) - 3, Math.round(y * scale) - 3, 7, 7).data;
+           const sum = [0, 0, 0];
+           for (let i = 0; i < d.length; i += 4) for (let c = 0; c < 3; c++) sum[c] += d[i + c];
+           return sum.map((v) => Math.round(v / 49));
+         }));
+       };
+       img.onerror = () => done(null);
+       img.src = 'data:image/png;base64,' + data;`,
+      [png, points],
+    );
+  }
+
+  before(async () => {
+    home = mkdtempSync(join(tmpdir(), 'varnel-paste-e2e-'));
+    // a display of its own: the clipboard is not shared with tests running beside this one
+    display = await startPrivateDisplay();
+    host = await startHost({
+      env: { DISPLAY: display.display, HOME: home, XDG_DATA_HOME: join(home, 'data'), XDG_CONFIG_HOME: join(home, 'config') },
+    });
+    await host.waitForPage('#app-title-bar');
+    // English texts, no welcome dialog, and a fixed quality (software GL runs slowly)
+    await host.executeScript(`
+      localStorage.setItem('tarvo4.lang', 'en');
+      localStorage.setItem('tarvo4.welcomeShowOnStartup', 'false');
+      localStorage.setItem('tarvo4.graphicsQuality', 'manual');
+      localStorage.setItem('tarvo4.manualPixelRatioStep', '1');
+      location.reload();
+      return true;`);
+    await host.waitForPage('#app-title-bar');
+    await host.waitFor(`return document.querySelector('[data-testid="viewport"] canvas') !== null;`, { what: 'the 3D view' });
+    await sleep(1500);
+    const box = await host.executeScript(`
+      const r = document.querySelector('[data-testid="viewport"] canvas').getBoundingClientRect();
+      return { x: r.left, y: r.top, width: r.width, height: r.height };`);
+    at = (world) => {
+      const p = homeViewPoint(world, box.width, box.height);
+      return { x: box.x + p.x, y: box.y + p.y };
+    };
+  });
+
+  after(async () => {
+    await host?.close();
+    await display?.stop();
+    if (home) rmSync(home, { recursive: true, force: true });
+  });
+
+  it('pastes parts from the system clipboard with Ctrl+V and draws them with a shadow on the floor', async () => {
+    const points = [at(PARTS.top.position), at(PARTS.shelf.position), at(PARTS.rail.position), at(SHADOWED_FLOOR), at(OPEN_FLOOR)];
+    const before = await sample(points);
+    assert.ok(before, 'the screenshot decodes');
+    for (const pixel of before) assert.ok(!isWood(pixel) && brightness(pixel) > 180, `only light floor before the paste: ${pixel}`);
+
+    const text = await sealObjects(Object.values(PARTS));
+    assert.deepEqual(await host.invoke('clipboard.write_text', { text }), { ok: true, value: null });
+    const open = at(OPEN_FLOOR);
+    await host.clickAt(open.x, open.y);
+    await host.pressKeys('Control', 'v');
+    await waitForSelected(3);
+    await host.pressKeys('Escape');
+    await waitForSelected(0);
+
+    const [top, shelf, rail, shadowed, floor] = await sample(points);
+    for (const [name, pixel] of [['top', top], ['shelf', shelf], ['rail', rail]]) assert.ok(isWood(pixel), `the ${name} is drawn in wood: ${pixel}`);
+    assert.ok(!isWood(shadowed), `the floor behind the top is floor: ${shadowed}`);
+    assert.ok(brightness(before[3]) - brightness(shadowed) > 15, `the top's shadow darkens the floor: ${before[3]} -> ${shadowed}`);
+    assert.ok(brightness(floor) - brightness(shadowed) > 15, `the shadowed floor is darker than open floor: ${floor} / ${shadowed}`);
+  });
+
+  it('selects a part with a click and a second with a Shift+click', async () => {
+    const shelf = at(PARTS.shelf.position);
+    await host.clickAt(shelf.x, shelf.y);
+    await waitForSelected(1);
+    const rail = at(PARTS.rail.position);
+    await host.clickAt(rail.x, rail.y, { keys: ['Shift'] });
+    await waitForSelected(2);
+    const open = at(OPEN_FLOOR);
+    await host.clickAt(open.x, open.y);
+    await waitForSelected(0);
+  });
+
+  it('selects the parts a dragged frame touches', async () => {
+    // from open floor left of the rail down past the shelf; the top stays above the frame
+    const box = await host.executeScript(`
+      const r = document.querySelector('[data-testid="viewport"] canvas').getBoundingClientRect();
+      return { left: r.left, right: r.right, bottom: r.bottom };`);
+    const from = { x: box.left + 10, y: Math.min(at(PARTS.shelf.position).y, at(PARTS.rail.position).y) - 60 };
+    assert.ok(from.y > at({ x: 0.3, y: 0.5, z: 0.3 }).y + 20, 'the frame starts below the top');
+    await host.clickAt(from.x, from.y, { dragTo: { x: box.right - 10, y: box.bottom - 10 } });
+    await waitForSelected(2);
+    const top = at(PARTS.top.position);
+    await host.clickAt(top.x, top.y, { keys: ['Shift'] });
+    await waitForSelected(3);
+    await host.pressKeys('Escape');
+    await waitForSelected(0);
+  });
+});
