@@ -1,14 +1,21 @@
 // Object clipboard texts as another window of the program writes them, for
-// end-to-end tests that paste parts into a fresh page. The key is read out of
-// the page's configuration module so both sides use the same value.
+// end-to-end tests that paste parts into a fresh page, and where those parts
+// show in the opening view. The key and the camera are read out of the page's
+// source so both sides use the same values.
 import { randomUUID, webcrypto } from 'node:crypto';
 import { readFileSync } from 'node:fs';
 import { PerspectiveCamera, Vector3 } from 'three';
 
 const CONFIG = new URL('../model/clipboardConfig.ts', import.meta.url);
+const CAMERA_RIG = new URL('../viewport/cameraRig.ts', import.meta.url);
 
-/** The configured key (base64 of 32 bytes) as written in the page's source. */
+/**
+ * The key the built page uses (base64 of 32 bytes): a valid VITE_CLIPBOARD_KEY
+ * given to the build, else the configured one written in the page's source.
+ */
 export function configuredKeyBase64() {
+  const fromBuild = process.env.VITE_CLIPBOARD_KEY?.trim();
+  if (fromBuild && Buffer.from(fromBuild, 'base64').length === 32) return fromBuild;
   const source = readFileSync(CONFIG, 'utf8');
   const match = /const CONFIGURED_CLIPBOARD_KEY\s*=\s*'([A-Za-z0-9+/=]+)'/.exec(source);
   if (!match) throw new Error('no configured clipboard key in clipboardConfig.ts');
@@ -32,8 +39,6 @@ export async function sealObjects(objects, { now = Date.now(), app = 'varnel-v4'
 
 const WOOD = { r: 0.85, g: 0.4, b: 0.1 };
 const IDENTITY = { x: 0, y: 0, z: 0, w: 1 };
-/** Turned -90 degrees about x: the length (local z) stands up. */
-export const STANDING = { x: -Math.SQRT1_2, y: 0, z: 0, w: Math.SQRT1_2 };
 
 function boxPlain(type, name, size, extra) {
   return {
@@ -67,15 +72,28 @@ export function lumberPlain(extra = {}) {
   return boxPlain('lumber', 'Lumber', extra.size ?? { x: 0.089, y: 0.089, z: 0.9 }, extra);
 }
 
+let homeCamera = null;
+
+/** The opening view's camera as the page builds it: field of view and home position. */
+function readHomeCamera() {
+  const source = readFileSync(CAMERA_RIG, 'utf8');
+  const fov = /new PerspectiveCamera\(\s*([\d.]+)\s*,/.exec(source);
+  const at = /HOME_CAMERA_POSITION\s*=\s*Object\.freeze\(new Vector3\(([-\d., ]+)\)\)/.exec(source);
+  const target = /HOME_CAMERA_TARGET\s*=\s*Object\.freeze\(new Vector3\(([-\d., ]+)\)\)/.exec(source);
+  if (!fov || !at || !target) throw new Error('no home camera in cameraRig.ts');
+  const vector = (text) => new Vector3(...text.split(',').map(Number));
+  return { fov: Number(fov[1]), position: vector(at[1]), target: vector(target[1]) };
+}
+
 /**
  * Where a world point shows on a canvas of `width` x `height` CSS pixels in
- * the view a fresh page opens with (perspective, 20 degrees high, from
- * (3, 2.5, 3) towards the origin).
+ * the view a fresh page opens with (the perspective camera at its home).
  */
 export function homeViewPoint({ x, y, z }, width, height) {
-  const camera = new PerspectiveCamera(20, width / height, 0.01, 100);
-  camera.position.set(3, 2.5, 3);
-  camera.lookAt(0, 0, 0);
+  homeCamera ??= readHomeCamera();
+  const camera = new PerspectiveCamera(homeCamera.fov, width / height, 0.01, 100);
+  camera.position.copy(homeCamera.position);
+  camera.lookAt(homeCamera.target);
   camera.updateMatrixWorld();
   const p = new Vector3(x, y, z).project(camera);
   return { x: ((p.x + 1) / 2) * width, y: ((1 - p.y) / 2) * height };

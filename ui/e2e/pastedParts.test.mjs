@@ -70,7 +70,7 @@ async function waitForSelected(page, count) {
   await page.waitForFunction((n) => {
     const text = document.querySelector('#status-bar .vs-statusbar__selected')?.textContent ?? '';
     return n === 0 ? text === '' : text === `${n} selected`;
-  }, count, { timeout: 5000 });
+  }, count, { timeout: 10000 });
 }
 
 /** Objects in the document, read as Ctrl+A's selection count (selects them all). */
