@@ -154,9 +154,14 @@ test('a click on a part selects it and a click on open floor clears the selectio
   await page.keyboard.press('Escape');
   await waitForSelected(page, 0);
   const shelf = at(PARTS.shelf.position);
+  const rail = at(PARTS.rail.position);
+  const [shelfBefore, railBefore] = await sample(view, [shelf, rail]);
   await page.mouse.click(shelf.x, shelf.y);
   await waitForSelected(page, 1);
-  const rail = at(PARTS.rail.position);
+  // the view marks the selected part with a light tint; the other keeps its colour
+  const [shelfSelected, railAfter] = await sample(view, [shelf, rail]);
+  assert.ok(brightness(shelfSelected) - brightness(shelfBefore) > 30, `the shelf is tinted: ${shelfBefore} -> ${shelfSelected}`);
+  assert.ok(near(railAfter, railBefore, 8), `the rail is unchanged: ${railBefore} -> ${railAfter}`);
   await shiftClick(page, rail);
   await waitForSelected(page, 2);
   const open = at(OPEN_FLOOR);

@@ -134,9 +134,14 @@ describe('parts pasted in the host', { timeout: 180000 }, () => {
 
   it('selects a part with a click and a second with a Shift+click', async () => {
     const shelf = at(PARTS.shelf.position);
+    const rail = at(PARTS.rail.position);
+    const [shelfBefore, railBefore] = await sample([shelf, rail]);
     await host.clickAt(shelf.x, shelf.y);
     await waitForSelected(1);
-    const rail = at(PARTS.rail.position);
+    // the view marks the selected part with a light tint; the other keeps its colour
+    const [shelfSelected, railAfter] = await sample([shelf, rail]);
+    assert.ok(brightness(shelfSelected) - brightness(shelfBefore) > 30, `the shelf is tinted: ${shelfBefore} -> ${shelfSelected}`);
+    assert.ok(railAfter.every((v, i) => Math.abs(v - railBefore[i]) <= 8), `the rail is unchanged: ${railBefore} -> ${railAfter}`);
     await host.clickAt(rail.x, rail.y, { keys: ['Shift'] });
     await waitForSelected(2);
     const open = at(OPEN_FLOOR);
