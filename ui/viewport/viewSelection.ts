@@ -40,6 +40,12 @@ const MARQUEE_STYLE: Partial<CSSStyleDeclaration> = {
   zIndex: '9999',
 };
 
+/** The canvas's place on the page and its drawn size (the element's size before layout). */
+function canvasBox(canvas: HTMLCanvasElement): { rect: DOMRect; width: number; height: number } {
+  const rect = canvas.getBoundingClientRect();
+  return { rect, width: rect.width || canvas.clientWidth, height: rect.height || canvas.clientHeight };
+}
+
 export class ViewSelection {
   selectedMesh: Object3D | null = null;
   hoverId: string | null = null;
@@ -187,24 +193,29 @@ export class ViewSelection {
   private setRay(clientX: number, clientY: number): boolean {
     const canvas = this.engine.renderer?.domElement;
     if (!canvas) return false;
-    const rect = canvas.getBoundingClientRect();
-    const width = rect.width || canvas.clientWidth;
-    const height = rect.height || canvas.clientHeight;
+    const { rect, width, height } = canvasBox(canvas);
     if (!(width > 0) || !(height > 0)) return false;
     const ndc = new Vector2(((clientX - rect.left) / width) * 2 - 1, -(((clientY - rect.top) / height) * 2 - 1));
     this.raycaster.setFromCamera(ndc, this.engine.getActiveCamera());
     return true;
   }
 
-  /** Objects under the ray, nearest and smallest first. */
-  collectPickCandidates(): PickCandidate[] {
+  /** Shown meshes of objects that clicks and frames may pick: not in a hidden or locked folder. */
+  private *pickableMeshes<M extends ModelBase>(models: Map<string, M>): Generator<[Object3D, M, string]> {
     const layers = layerStore.getState().layers;
-    const models = this.engine.modelIndex();
-    const hits: Intersection[] = [];
     for (const [id, mesh] of this.engine.meshEntries()) {
       const m = models.get(id);
       if (!m || !mesh.visible) continue;
       if (!isEffectivelyVisible(layers, m.layerId, m.visible) || isEffectivelyLocked(layers, m.layerId, m.locked)) continue;
+      yield [mesh, m, id];
+    }
+  }
+
+  /** Objects under the ray, nearest and smallest first. */
+  collectPickCandidates(): PickCandidate[] {
+    const models = this.engine.modelIndex();
+    const hits: Intersection[] = [];
+    for (const [mesh, m] of this.pickableMeshes(models)) {
       if (m.needsRecursiveRaycast()) {
         const targets = [mesh, ...((mesh.userData.overlayChildren as Object3D[] | undefined) ?? [])];
         for (const hit of this.raycaster.intersectObjects(targets, true)) {
@@ -279,21 +290,14 @@ export class ViewSelection {
   areaSelectionIds(x1: number, y1: number, x2: number, y2: number, shift: boolean): string[] {
     const canvas = this.engine.renderer?.domElement;
     if (!canvas) return [];
-    const rect = canvas.getBoundingClientRect();
-    const width = rect.width || canvas.clientWidth;
-    const height = rect.height || canvas.clientHeight;
+    const { rect, width, height } = canvasBox(canvas);
     const left = Math.min(x1, x2) - rect.left;
     const right = Math.max(x1, x2) - rect.left;
     const top = Math.min(y1, y2) - rect.top;
     const bottom = Math.max(y1, y2) - rect.top;
     const camera = this.engine.getActiveCamera();
-    const layers = layerStore.getState().layers;
-    const models = this.engine.modelIndex();
     const hit: string[] = [];
-    for (const [id, mesh] of this.engine.meshEntries()) {
-      const m = models.get(id);
-      if (!m || !mesh.visible) continue;
-      if (!isEffectivelyVisible(layers, m.layerId, m.visible) || isEffectivelyLocked(layers, m.layerId, m.locked)) continue;
+    for (const [mesh, , id] of this.pickableMeshes(this.engine.modelIndex())) {
       let touches = false;
       mesh.traverse((o) => {
         if (touches || !(o as Mesh).isMesh || o.userData.isEdgeLine) return;
