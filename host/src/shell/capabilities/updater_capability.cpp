@@ -89,6 +89,19 @@ void install_on_thread(UpdaterSettings settings, UpdateManifest update, std::sha
   }).detach();
 }
 
+// The end of an install: the call is answered first, then the new version takes over this process.
+std::function<void(std::optional<std::string>)> answer_then_relaunch(std::shared_ptr<Services> services,
+                                                                     UpdaterSettings settings, Invocation inv) {
+  return [services = std::move(services), settings = std::move(settings), inv = std::move(inv)](auto error) {
+    services->update_in_progress = false;
+    if (error) return inv.reject(*error);
+    inv.resolve(nullptr);
+    on_main_thread([services, settings] {
+      std::cerr << relaunch(*services, (settings.install_dir / settings.executable_name).string()) << "\n";
+    });
+  };
+}
+
 bool begin(Services& services, Invocation& inv) {
   if (!services.pending_update) {
     inv.reject("no update to install: check for an update first");
@@ -138,14 +151,7 @@ void add_updater_commands(Capability& capability, std::shared_ptr<Services> serv
     if (!*downloaded) return inv.reject("no update to install: download it first");
     if (!begin(*services, inv)) return;
     const UpdaterSettings settings = settings_for(*call.app);
-    install_on_thread(settings, *services->pending_update, *downloaded, [services, settings, inv](auto error) {
-      services->update_in_progress = false;
-      if (error) return inv.reject(*error);
-      inv.resolve(nullptr);
-      on_main_thread([services, settings] {
-        std::cerr << relaunch(*services, (settings.install_dir / settings.executable_name).string()) << "\n";
-      });
-    });
+    install_on_thread(settings, *services->pending_update, *downloaded, answer_then_relaunch(services, settings, inv));
   });
 
   add_command(capability, "updater.download_and_install", [services](const CallContext& call, Invocation& inv) {
@@ -160,15 +166,7 @@ void add_updater_commands(Capability& capability, std::shared_ptr<Services> serv
       }
       app->emit(PROGRESS_EVENT, {{"event", "Finished"}});
       auto bytes = std::make_shared<std::vector<unsigned char>>(std::move(got.body));
-      install_on_thread(settings, update, bytes, [services, settings, inv](auto error) {
-        services->update_in_progress = false;
-        if (error) return inv.reject(*error);
-        inv.resolve(nullptr);
-        // Installed: the new version takes over this process.
-        on_main_thread([services, settings] {
-          std::cerr << relaunch(*services, (settings.install_dir / settings.executable_name).string()) << "\n";
-        });
-      });
+      install_on_thread(settings, update, bytes, answer_then_relaunch(services, settings, inv));
     });
   });
 }
