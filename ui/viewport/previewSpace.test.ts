@@ -95,6 +95,30 @@ describe('PreviewSpace', () => {
     log.mockRestore();
   });
 
+  it('switches between a polygon model and a standard, and clears to idle', () => {
+    const body = new Mesh();
+    const leg = new Mesh();
+    PreviewSpace.setPolygonBuilder(() => ({ mesh: body, subParts: [{ mesh: leg, offset: { x: 0.1, y: 0, z: 0 } }], floorY: 0.05 }));
+    try {
+      const p = PreviewSpace.getInstance();
+      p.setStandard(lumber, 'set');
+      p.setPolygon('Chair/seat.dmesh');
+      expect([p.mode, p.currentPolygonModelName, p.currentStandard]).toEqual(['add', 'Chair/seat.dmesh', null]);
+      expect(p.previewMesh).toBe(body);
+      expect(leg.parent).toBe(p.scene);
+      p.update({ x: 1, y: 0, z: 0 });
+      expect(body.position.y).toBeCloseTo(0.05 + 0.3);
+      p.setStandard(lumber, 'set');
+      expect([p.currentPolygonModelName, p.currentStandard?.id]).toEqual([null, 'std-2x4']);
+      expect(body.parent).toBeNull();
+      expect(leg.parent).toBeNull();
+      p.clearStandard();
+      expect([p.mode, p.visible, p.currentStandard, p.previewMesh]).toEqual(['idle', false, null, null]);
+    } finally {
+      PreviewSpace.setPolygonBuilder(null);
+    }
+  });
+
   it('is drawn over the scene by the render loop', () => {
     t.engine.mount(t.element);
     PreviewSpace.getInstance().setStandard(lumber, 'set');

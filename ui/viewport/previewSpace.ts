@@ -165,14 +165,19 @@ export class PreviewSpace {
     this.replaceTargets = [];
   }
 
-  setStandard(standard: StandardLike, setId: string): void {
+  /** Drops the shown preview and any hidden replace targets, then takes the new source. */
+  private startOver(mode: PreviewMode, standard: StandardLike | null, setId: string | null, polygonName: string | null): void {
     this.restoreHidden();
     this.disposePreview();
     this.standard = standard;
     this.setId = setId;
-    this.polygonName = null;
-    this._mode = 'add';
+    this.polygonName = polygonName;
+    this._mode = mode;
     this.frozen = false;
+  }
+
+  setStandard(standard: StandardLike, setId: string): void {
+    this.startOver('add', standard, setId, null);
     this.mesh = this.buildStandardMesh(standard, setId);
     if (!this.mesh) return;
     this.ownScene.add(this.mesh);
@@ -181,13 +186,7 @@ export class PreviewSpace {
   }
 
   setPolygon(modelName: string): void {
-    this.restoreHidden();
-    this.disposePreview();
-    this.standard = null;
-    this.setId = null;
-    this.polygonName = modelName;
-    this._mode = 'add';
-    this.frozen = false;
+    this.startOver('add', null, null, modelName);
     let built: PolygonPreview | null = null;
     try {
       built = PreviewSpace.polygonBuilder?.(modelName) ?? null;
@@ -247,14 +246,8 @@ export class PreviewSpace {
   }
 
   clearStandard(): void {
-    this.restoreHidden();
-    this.disposePreview();
-    this.standard = null;
-    this.setId = null;
-    this.polygonName = null;
-    this._mode = 'idle';
+    this.startOver('idle', null, null, null);
     this.spin = 0;
-    this.frozen = false;
   }
 
   private floorHeight(): number {
