@@ -309,6 +309,19 @@ describe('keys', () => {
     expect(typed).toEqual(['1']);
   });
 
+  it('the edge tool drops the selection tint of the selected part and moving brings it back', () => {
+    t.engine.mount(t.element);
+    const id = addPart('lumber', { x: 0, y: 0.5, z: 0 });
+    t.engine.selectObject(id);
+    const tinted = () => (t.engine.getMesh(id) as Mesh).userData.selectionBaseColors !== undefined;
+    expect(tinted()).toBe(true);
+    editorStore.getState().setToolMode('edge');
+    expect(editorStore.getState().toolMode).toBe('edge');
+    expect(tinted()).toBe(false);
+    editorStore.getState().setToolMode('move');
+    expect(tinted()).toBe(true);
+  });
+
   it('the edge tool with two objects selected returns to moving', () => {
     t.engine.mount(t.element);
     const a = addPart('lumber', { x: 0, y: 0.5, z: 0 });

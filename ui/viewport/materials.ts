@@ -134,16 +134,8 @@ export function createPaintedMaterial(
   return material;
 }
 
-let edgeToolActive = false;
-
-/** Set while the edge tool is the tool mode; it suppresses the selection tint. */
-export function setEdgeToolActive(on: boolean): void {
-  edgeToolActive = on;
-}
-
-export function isEdgeToolActive(): boolean {
-  return edgeToolActive;
-}
+// Set while the edge tool is the tool mode; the models read the same flag to drop their selection tint.
+export { isEdgeToolActive, setEdgeToolActive } from '../model/appearance';
 
 /** The texture slots a part material may own. */
 const TEXTURE_SLOTS = [
