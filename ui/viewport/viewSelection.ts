@@ -19,13 +19,16 @@ import {
 } from './selectionRules';
 import type { EditorEngine } from './EditorEngine';
 
-export const PRIMARY_SELECTION_COLOR = 0xff8888;
-export const PRIMARY_SELECTION_OPACITY = 0.7;
-export const SECONDARY_SELECTION_COLOR = 0xffbbbb;
-export const SECONDARY_SELECTION_OPACITY = 0.5;
-export const SELECTED_EDGE_COLOR = 0xff2020;
-export const HOVER_EMISSIVE_COLOR = 0xffcc00;
-export const HOVER_EMISSIVE_INTENSITY = 0.4;
+// The selection and hover looks are the models' own; the viewport names them too.
+export {
+  PRIMARY_SELECTION_COLOR,
+  PRIMARY_SELECTION_OPACITY,
+  SECONDARY_SELECTION_COLOR,
+  SECONDARY_SELECTION_OPACITY,
+  EDGE_HIGHLIGHT_COLOR as SELECTED_EDGE_COLOR,
+  HOVER_EMISSIVE as HOVER_EMISSIVE_COLOR,
+  HOVER_EMISSIVE_INTENSITY,
+} from '../model/appearance';
 export const HOVER_COLOR = 0xffcc00;
 
 const SOLID_TYPES = new Set([
