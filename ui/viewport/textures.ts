@@ -11,6 +11,7 @@ import {
   Texture,
   type ColorSpace,
 } from 'three';
+import type { PbrTextureSet } from '../geometry/materialHooks';
 
 export const TEXTURE_NAMES = ['none', 'wood', 'glulam', 'veneer', 'osb', 'iron', 'plywood', 'rough'] as const;
 export type TextureName = (typeof TEXTURE_NAMES)[number];
@@ -165,12 +166,8 @@ export function createLegacyTexture(textureId: number, u = 1, v = 1): Texture | 
   return texture;
 }
 
-export interface PbrTextureSet {
-  map: Texture;
-  normalMap: Texture;
-  roughnessMap: Texture;
-  physicalSize: { long: number; short: number };
-}
+// The set's shape is the one the mesh factory asks its texture hook for.
+export type { PbrTextureSet };
 
 /** Clones of the id's colour, normal and roughness maps with repeat (u, v); null without a set. */
 export function createPbrTextureSet(textureId: number, u = 1, v = 1): PbrTextureSet | null {
