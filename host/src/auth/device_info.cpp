@@ -25,13 +25,6 @@ std::string read_file(const char* path, bool& ok) {
   return text.str();
 }
 
-std::string_view trim_blanks(std::string_view s) {
-  const char* blanks = " \t\r\n\v\f";
-  const size_t first = s.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(blanks) - first + 1);
-}
-
 // os-release values follow shell quoting: "...", '...' or bare, with \ escaping in double quotes.
 std::string unquote(std::string_view value) {
   value = trim_blanks(value);

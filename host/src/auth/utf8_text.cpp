@@ -45,4 +45,11 @@ std::string utf8_lossy(std::string_view bytes) {
   return text;
 }
 
+std::string_view trim_blanks(std::string_view text) {
+  constexpr const char* blanks = " \t\r\n\v\f";
+  const size_t first = text.find_first_not_of(blanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
 }  // namespace varnel

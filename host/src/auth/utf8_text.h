@@ -12,4 +12,7 @@ bool is_valid_utf8(std::string_view bytes);
 // The bytes as text: every ill-formed sequence becomes U+FFFD.
 std::string utf8_lossy(std::string_view bytes);
 
+// The text without the ASCII blanks (space, tab, line breaks, vertical tab, form feed) at either end.
+std::string_view trim_blanks(std::string_view text);
+
 }  // namespace varnel

@@ -15,14 +15,6 @@ namespace varnel::sysreport {
 
 namespace {
 
-constexpr const char* kBlanks = " \t\r\n\v\f";
-
-std::string_view trim_blanks(std::string_view s) {
-  const size_t first = s.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
-}
-
 std::string read_proc_file(const char* path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return {};
