@@ -1202,10 +1202,6 @@ export class EditorEngine implements SceneSink {
   }
 
   animateSelectionVerticalOffset(startYById: Map<string, number>, delta: number, durationMs: number, done: () => void): void {
-    if (startYById.size === 0) {
-      done();
-      return;
-    }
     const store = objectStore.getState();
     const apply = (f: number) => {
       for (const [id, startY] of startYById) {
@@ -1217,12 +1213,7 @@ export class EditorEngine implements SceneSink {
       }
       this.selection.attachGizmos();
     };
-    if (!(durationMs > 0)) {
-      apply(1);
-      done();
-      return;
-    }
-    void this.runAnimation(durationMs, (t) => apply(easeInCubic(t))).then(done);
+    this.playObjectAnimation(startYById.size, durationMs, easeInCubic, apply, done);
   }
 
   animateObjectsTranslation(
@@ -1248,7 +1239,12 @@ export class EditorEngine implements SceneSink {
       }
       this.selection.attachGizmos();
     };
-    if (startById.size === 0) {
+    this.playObjectAnimation(startById.size, durationMs, ease, apply, done);
+  }
+
+  /** Steps `apply` from 0 to 1 over the duration (at once without one), then calls `done`; with no objects only `done`. */
+  private playObjectAnimation(count: number, durationMs: number, ease: (t: number) => number, apply: (f: number) => void, done: () => void): void {
+    if (count === 0) {
       done();
       return;
     }

@@ -55,6 +55,28 @@ describe('engine animations', () => {
     });
   });
 
+  it('raises the selection by the offset at once without a duration and eased over one', async () => {
+    const id = addPart('board', { x: 0, y: 0.5, z: 0 });
+    const record = () => objectStore.getState().objects.find((m) => m.id === id)!;
+    const done = vi.fn();
+    t.engine.animateSelectionVerticalOffset(new Map([[id, 0.5]]), 0.2, 0, done);
+    expect(done).toHaveBeenCalledTimes(1);
+    expect(t.engine.getMesh(id)!.position.y).toBeCloseTo(0.7);
+    expect(record().position.y).toBeCloseTo(0.7);
+    const eased = vi.fn();
+    t.engine.animateSelectionVerticalOffset(new Map([[id, 0.7]]), 0.3, 300, eased);
+    t.clock.run(150, 15);
+    const y = t.engine.getMesh(id)!.position.y;
+    expect(y).toBeGreaterThan(0.7);
+    expect(y).toBeLessThan(0.85);
+    expect(eased).not.toHaveBeenCalled();
+    t.clock.run(200, 16);
+    await flush();
+    expect(eased).toHaveBeenCalledTimes(1);
+    expect(t.engine.getMesh(id)!.position.y).toBeCloseTo(1);
+    expect(record().position.y).toBeCloseTo(1);
+  });
+
   it('lifts an import preview so its lowest point sits at the target height, spins it, and frees it', () => {
     t.engine.restoreCamera({ x: 3, y: 2, z: 3 }, { x: 1, y: 0.5, z: -1 });
     const geometry = new BoxGeometry(0.2, 0.4, 0.2);
