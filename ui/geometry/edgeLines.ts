@@ -1,4 +1,5 @@
 import { BufferAttribute, BufferGeometry } from 'three';
+import { mergePositions } from './vertexMerge';
 
 /**
  * Line segments along the edges where two triangles meet at more than `angleDeg`,
@@ -15,27 +16,9 @@ export function edgeLineGeometry(geometry: BufferGeometry, angleDeg: number, tol
   const index = geometry.index;
   const triCount = Math.floor((index ? index.count : pos.count) / 3);
   const vi = (k: number) => (index ? index.getX(k) : k);
-  // one id per distinct (quantised) position
-  const inv = 1 / tolerance;
-  const idOf = new Int32Array(pos.count);
-  const buckets = new Map<number, number[]>();
-  const reps: number[] = [];
-  const qx = new Float64Array(pos.count), qy = new Float64Array(pos.count), qz = new Float64Array(pos.count);
-  for (let i = 0; i < pos.count; i++) {
-    const x = Math.round(pos.getX(i) * inv), y = Math.round(pos.getY(i) * inv), z = Math.round(pos.getZ(i) * inv);
-    qx[i] = x; qy[i] = y; qz[i] = z;
-    const h = ((x * 73856093) ^ (y * 19349663) ^ (z * 83492791)) | 0;
-    let list = buckets.get(h);
-    if (!list) buckets.set(h, (list = []));
-    let id = -1;
-    for (const cand of list) {
-      const r = reps[cand];
-      if (qx[r] === x && qy[r] === y && qz[r] === z) { id = cand; break; }
-    }
-    if (id < 0) { id = reps.length; reps.push(i); list.push(id); }
-    idOf[i] = id;
-  }
-  const nIds = reps.length;
+  // one id per distinct position within the tolerance
+  const { positions, index: welded } = mergePositions(geometry, tolerance);
+  const nIds = positions.length / 3;
   const cosLimit = Math.cos((angleDeg * Math.PI) / 180);
   const normals = new Float64Array(triCount * 3);
   // edge key -> first triangle and its corner vertices, or -1 once matched
@@ -51,7 +34,7 @@ export function edgeLineGeometry(geometry: BufferGeometry, angleDeg: number, tol
     const len = Math.hypot(nx, ny, nz);
     if (len > 0) { nx /= len; ny /= len; nz /= len; }
     normals[t * 3] = nx; normals[t * 3 + 1] = ny; normals[t * 3 + 2] = nz;
-    const ids = [idOf[a], idOf[b], idOf[c]];
+    const ids = [welded[t * 3], welded[t * 3 + 1], welded[t * 3 + 2]];
     if (ids[0] === ids[1] || ids[1] === ids[2] || ids[0] === ids[2]) continue;
     const corners = [a, b, c];
     for (let k = 0; k < 3; k++) {
