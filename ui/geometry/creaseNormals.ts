@@ -1,4 +1,5 @@
 import { BufferAttribute, BufferGeometry } from 'three';
+import { mergePositions } from './vertexMerge';
 
 // Positions closer than this (metres) count as one point when normals are averaged.
 // three's own crease helper hashes at 1e-2 units, which merges millimetre features.
@@ -39,31 +40,10 @@ export function toCreasedNormalsPrecise(
     if (len > 0) { nx /= len; ny /= len; nz /= len; }
     faceN[t * 3] = nx; faceN[t * 3 + 1] = ny; faceN[t * 3 + 2] = nz;
   }
-  // Group vertices by quantised position (hash buckets, exact match on the quantised triple).
-  const inv = 1 / tolerance;
-  const q = new Float64Array(count * 3);
-  for (let i = 0; i < count * 3; i++) q[i] = Math.round(p[i] * inv);
-  const groupOf = new Int32Array(count);
+  // Vertices at one position (within the tolerance) form a group.
+  const groupOf = mergePositions(src, tolerance).index;
   const groupMembers: number[][] = [];
-  const buckets = new Map<number, number[]>();
-  for (let i = 0; i < count; i++) {
-    const qx = q[i * 3], qy = q[i * 3 + 1], qz = q[i * 3 + 2];
-    const h = ((qx * 73856093) ^ (qy * 19349663) ^ (qz * 83492791)) | 0;
-    let list = buckets.get(h);
-    if (!list) buckets.set(h, (list = []));
-    let g = -1;
-    for (const cand of list) {
-      const r = groupMembers[cand][0];
-      if (q[r * 3] === qx && q[r * 3 + 1] === qy && q[r * 3 + 2] === qz) { g = cand; break; }
-    }
-    if (g < 0) {
-      g = groupMembers.length;
-      groupMembers.push([]);
-      list.push(g);
-    }
-    groupMembers[g].push(i);
-    groupOf[i] = g;
-  }
+  for (let i = 0; i < count; i++) (groupMembers[groupOf[i]] ??= []).push(i);
   const normals = new Float32Array(count * 3);
   for (let i = 0; i < count; i++) {
     const t = Math.floor(i / 3);
