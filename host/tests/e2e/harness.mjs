@@ -261,6 +261,16 @@ export class HostSession {
     );
   }
 
+  // Reloads the page and waits until the NEW document has rendered `selector` (a plain
+  // location.reload() returns while the old document is still there).
+  async reloadPage(selector = '#start-screen') {
+    await this.executeScript('window.__varnelBeforeReload = true; setTimeout(() => location.reload(), 0); return true;');
+    return this.waitFor(
+      `return window.__varnelBeforeReload !== true && document.readyState === 'complete' && document.querySelector(${JSON.stringify(selector)}) !== null;`,
+      { what: `reloaded page element ${selector}` },
+    );
+  }
+
   // The host process that the driver launched (Linux: from the driver's children).
   async hostPid() {
     const children = await readFile(`/proc/${this.driver.child.pid}/task/${this.driver.child.pid}/children`, 'utf8');

@@ -90,9 +90,8 @@ describe('parts pasted in the host', { timeout: 180000 }, () => {
       localStorage.setItem('tarvo4.welcomeShowOnStartup', 'false');
       localStorage.setItem('tarvo4.graphicsQuality', 'manual');
       localStorage.setItem('tarvo4.manualPixelRatioStep', '1');
-      location.reload();
       return true;`);
-    await host.waitForPage('#app-title-bar');
+    await host.reloadPage('#app-title-bar');
     await host.waitFor(`return document.querySelector('[data-testid="viewport"] canvas') !== null;`, { what: 'the 3D view' });
     await sleep(1500);
     const box = await host.executeScript(`

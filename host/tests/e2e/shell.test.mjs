@@ -22,8 +22,8 @@ describe('application shell in the host', { timeout: 120000 }, () => {
     host = await startHost({ env: { HOME: home, XDG_DATA_HOME: join(home, 'data'), XDG_CONFIG_HOME: join(home, 'config') } });
     await host.waitForPage('#app-title-bar');
     // the rest of the test reads English texts
-    await host.executeScript(`localStorage.setItem('tarvo4.lang', 'en'); location.reload(); return true;`);
-    await host.waitForPage('#app-title-bar canvas, #app-title-bar');
+    await host.executeScript(`localStorage.setItem('tarvo4.lang', 'en'); return true;`);
+    await host.reloadPage('#app-title-bar');
     await host.waitFor(`return document.querySelector('[data-testid="viewport"] canvas') !== null;`, { what: 'the 3D view' });
   });
 
