@@ -132,7 +132,8 @@ export class EditorEngine implements SceneSink {
   private sinkUnregister: (() => void) | null = null;
   private commandKeyHandler: CommandKeyHandler | null = null;
   private dropDistanceProvider: DropDistanceProvider | null = null;
-  private readonly frameHooks = new Set<FrameHook>();
+  // an array, not a set: walking it each frame allocates no iterator
+  private readonly frameHooks: FrameHook[] = [];
   private shaking = false;
   private importPreview: { mesh: Object3D; lastTime: number } | null = null;
   readonly cameraKeys: CameraKeys;
@@ -266,8 +267,11 @@ export class EditorEngine implements SceneSink {
     this.dropDistanceProvider = provider;
   }
   addFrameHook(hook: FrameHook): () => void {
-    this.frameHooks.add(hook);
-    return () => this.frameHooks.delete(hook);
+    if (!this.frameHooks.includes(hook)) this.frameHooks.push(hook);
+    return () => {
+      const at = this.frameHooks.indexOf(hook);
+      if (at >= 0) this.frameHooks.splice(at, 1);
+    };
   }
 
   // ---- lifecycle ---------------------------------------------------------
@@ -572,7 +576,8 @@ export class EditorEngine implements SceneSink {
     const renderer = this._renderer;
     const size = renderer ? renderer.getSize(this.sizeScratch) : null;
     this.manipulatorPort?.update?.(camera, size?.x ?? 0, size?.y ?? 0);
-    for (const hook of this.frameHooks) hook(time, camera);
+    const hooks = this.frameHooks;
+    for (let i = 0; i < hooks.length; i++) hooks[i](time, camera);
     this.stage.updateFloorLift(this.walkthrough.active || !this._controls ? 1 : floorLiftScale(camera.position, target));
     if (!renderer) return;
     camera.updateMatrixWorld();

@@ -123,6 +123,8 @@ export class SpaceNavigation {
   readonly scene = new Scene();
   readonly perspectiveCamera = new PerspectiveCamera(20, 1, 0.1, 1000);
   readonly orthographicCamera = new OrthographicCamera(-10, 10, 10, -10, 0.1, 1000);
+  // held once: the cube follows the main camera every frame
+  private readonly followingCameras = [this.perspectiveCamera, this.orthographicCamera];
   private ortho = false;
   private lockedFace: ViewFace | '' = '';
   private readonly pieces: Piece[] = [];
@@ -196,7 +198,8 @@ export class SpaceNavigation {
     const dir = this.scratch.copy(cameraPosition).sub(target);
     if (dir.length() < 0.001) return;
     dir.normalize();
-    for (const cam of [this.perspectiveCamera, this.orthographicCamera]) {
+    for (let i = 0; i < this.followingCameras.length; i++) {
+      const cam = this.followingCameras[i];
       cam.position.copy(dir).multiplyScalar(this.distance);
       if (orientation) cam.quaternion.copy(orientation);
       else cam.lookAt(0, 0, 0);
