@@ -156,8 +156,14 @@ export class OutlineRenderer {
 
   /** Copies transforms and visibility of the outlined meshes. */
   syncTransforms(meshes?: Iterable<Object3D>): void {
-    for (const mesh of meshes ?? this.entries.keys()) this.syncOne(mesh);
+    if (meshes) {
+      for (const mesh of meshes) this.syncOne(mesh);
+      return;
+    }
+    // runs every frame: a held callback, no iterator
+    this.entries.forEach(this.syncEntry);
   }
+  private readonly syncEntry = (_entry: Entry, mesh: Object3D): void => this.syncOne(mesh);
 
   renderOutline(camera: Camera, renderer: OutlineTarget): void {
     if (!this.enabled || this.entries.size === 0) return;
