@@ -45,6 +45,7 @@ test-host-e2e:
 bench: build
 	cd ui && npx vitest bench --run
 	@for b in $(HOST_BUILD)/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+	cd ui && node bench/runEngineFrame.mjs
 
 clean:
 	rm -rf $(BUILD) ui/dist

@@ -1,0 +1,119 @@
+// Engine frame against a bare three.js loop in Chromium (software WebGL),
+// 2,000 parts, side by side in one run. Builds the benchmark page into a
+// temporary folder, serves it, prints the figures and fails when the engine's
+// frame costs more than 1.2 times the bare loop's or allocates per frame.
+// Run: cd ui && node bench/runEngineFrame.mjs
+import { mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { build } from 'vite';
+import { chromium } from 'playwright-core';
+import { startStaticServer } from '../e2e/staticServer.mjs';
+
+const MAX_RATIO = 1.2;
+// Bytes the engine's own frame work allocates (draws stubbed out), from a
+// sampled heap profile of the calls under renderFrame; sampling wobbles by a
+// few bytes, an allocation per frame shows as tens or more.
+const MAX_OWN_ALLOC_BYTES_PER_FRAME = 8;
+// Software WebGL takes about a second for a frame of this scene (three with
+// the outline on): pairs of one engine and one bare frame, in turn.
+const CONFIGS = [
+  { outline: false, pairs: 24, warmupFrames: 3 },
+  { outline: true, pairs: 12, warmupFrames: 2 },
+];
+const OWN_WORK = { warmupFrames: 3000, frames: 500 };
+
+const here = fileURLToPath(new URL('.', import.meta.url));
+const out = await mkdtemp(join(tmpdir(), 'varnel-bench-'));
+const profile = await mkdtemp(join(tmpdir(), 'varnel-bench-chromium-'));
+let server;
+let context;
+let failed = false;
+try {
+  await build({ configFile: join(here, 'vite.config.ts'), build: { outDir: out } });
+  server = await startStaticServer(out);
+  context = await chromium.launchPersistentContext(profile, {
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    args: [
+      '--headless',
+      '--no-sandbox',
+      '--disable-gpu',
+      '--no-first-run',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      '--enable-precise-memory-info',
+      '--js-flags=--expose-gc',
+    ],
+    viewport: { width: 800, height: 600 },
+  });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(`${server.url}/engineFrame.html`);
+  await page.waitForFunction(() => typeof window.benchSetup === 'function');
+  const setup = await page.evaluate(() => window.benchSetup());
+  if (setup.meshes !== setup.parts) throw new Error(`only ${setup.meshes} of ${setup.parts} parts have meshes`);
+  // Texture images load after the meshes; let them arrive before measuring.
+  await page.waitForLoadState('networkidle');
+  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 500)));
+  console.log(`engine frame vs bare three.js loop, ${setup.parts} parts, 640x400, pixel ratio 1, software WebGL`);
+  for (const config of CONFIGS) {
+    const t = await page.evaluate((c) => window.benchTiming(c.outline, c.pairs, c.warmupFrames), config);
+    const own = await page.evaluate(([outline, o]) => window.benchOwnWork(outline, o.warmupFrames, o.frames), [config.outline, OWN_WORK]);
+    const sampled = own.heapBytesPerFrame === null ? null : await sampleAllocations(context, page);
+    const heap = own.heapBytesPerFrame === null ? 'not measured' : `${own.heapBytesPerFrame.toFixed(1)} B`;
+    const slow = t.ratio > MAX_RATIO;
+    const allocates = sampled !== null && sampled.bytesPerFrame > MAX_OWN_ALLOC_BYTES_PER_FRAME;
+    failed ||= slow || allocates;
+    console.log(
+      `  outline ${config.outline ? 'on ' : 'off'}: engine ${t.engineMs.toFixed(1)} ms, bare ${t.bareMs.toFixed(1)} ms, ` +
+        `median ratio of paired frames ${t.ratio.toFixed(3)} (max ${MAX_RATIO})${slow ? ' OVER' : ''}; ${t.drawCalls} draw calls a frame`,
+    );
+    console.log(
+      `    engine's own work ${own.ownWorkMs.toFixed(3)} ms a frame; heap growth ${heap} a frame (page as a whole)` +
+        (sampled ? `; allocated under renderFrame ${sampled.bytesPerFrame.toFixed(1)} B a frame (max ${MAX_OWN_ALLOC_BYTES_PER_FRAME})${allocates ? ' OVER' : ''}` : ''),
+    );
+    if (allocates) for (const row of sampled.rows.slice(0, 8)) console.log(`      ${row.bytesPerFrame.toFixed(1)} B  ${row.path}`);
+  }
+  if (errors.length > 0) throw new Error(`page errors: ${errors.join('; ')}`);
+  if (!(await page.evaluate(() => typeof window.gc === 'function' && !!performance.memory))) {
+    console.log('  (no precise heap reading in this browser: allocation not checked)');
+  }
+} catch (error) {
+  console.error(error);
+  failed = true;
+} finally {
+  await context?.close();
+  await server?.close();
+  await rm(out, { recursive: true, force: true });
+  await rm(profile, { recursive: true, force: true });
+}
+process.exit(failed ? 1 : 0);
+
+/** What the engine's own frames allocate: a sampled heap profile of 300 of them, by call path under renderFrame. */
+async function sampleAllocations(context, page) {
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('HeapProfiler.enable');
+  await cdp.send('HeapProfiler.startSampling', {
+    samplingInterval: 16,
+    includeObjectsCollectedByMinorGC: true,
+    includeObjectsCollectedByMajorGC: true,
+  });
+  const frames = 300;
+  await page.evaluate((n) => window.benchOwnFrames(n), frames);
+  const { profile } = await cdp.send('HeapProfiler.stopSampling');
+  await cdp.detach();
+  const rows = [];
+  const walk = (node, path) => {
+    const here = node.callFrame.functionName ? [...path, node.callFrame.functionName] : path;
+    const at = here.indexOf('renderFrame');
+    if (node.selfSize > 0 && at >= 0) rows.push({ bytesPerFrame: node.selfSize / frames, path: here.slice(at).join(' > ') });
+    for (const child of node.children) walk(child, here);
+  };
+  walk(profile.head, []);
+  rows.sort((a, b) => b.bytesPerFrame - a.bytesPerFrame);
+  return { bytesPerFrame: rows.reduce((sum, row) => sum + row.bytesPerFrame, 0), rows };
+}
