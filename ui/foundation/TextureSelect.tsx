@@ -5,10 +5,10 @@ import { t } from './i18n';
 import { placeBelowAnchor } from './popupPlacement';
 import { popupStyle, useOutsidePress, usePopupPlacement } from './usePopupPlacement';
 import { useKeyLayer } from './useKeyLayer';
+import { TEXTURE_NAMES } from './textureNames';
 import './ui.css';
 
-/** Texture names by id; id 0 is no texture. */
-export const TEXTURE_NAMES = ['none', 'wood', 'glulam', 'veneer', 'osb', 'iron', 'plywood', 'rough'] as const;
+export { TEXTURE_NAMES };
 
 type ThumbnailSource = (id: number) => string | null;
 let thumbnailSource: ThumbnailSource | null = null;

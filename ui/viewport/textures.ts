@@ -11,10 +11,10 @@ import {
   Texture,
   type ColorSpace,
 } from 'three';
+import { TEXTURE_NAMES, type TextureName } from '../foundation/textureNames';
 import type { PbrTextureSet } from '../geometry/materialHooks';
 
-export const TEXTURE_NAMES = ['none', 'wood', 'glulam', 'veneer', 'osb', 'iron', 'plywood', 'rough'] as const;
-export type TextureName = (typeof TEXTURE_NAMES)[number];
+export { TEXTURE_NAMES, type TextureName };
 
 export interface PbrSetInfo {
   folder: string;
