@@ -37,3 +37,20 @@ export async function launchBrowser() {
     },
   };
 }
+
+/** A page of the editor in English, without the welcome dialog, once its 3D view has drawn. */
+export async function openEditorPage(browser, serverUrl) {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (err) => errors.push(err.message));
+  await page.addInitScript(() => {
+    localStorage.setItem('tarvo4.lang', 'en');
+    localStorage.setItem('tarvo4.welcomeShowOnStartup', 'false');
+    localStorage.setItem('tarvo4.manualPixelRatioStep', '1');
+  });
+  await page.goto(`${serverUrl}/index.html`);
+  const canvas = page.locator('[data-testid="viewport"] canvas').first();
+  await canvas.waitFor();
+  await page.waitForTimeout(1500);
+  return { page, canvas, errors };
+}

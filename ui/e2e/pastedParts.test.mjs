@@ -5,7 +5,7 @@
 // regions with tolerances.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser } from './browser.mjs';
+import { launchBrowser, openEditorPage } from './browser.mjs';
 import { startStaticServer } from './staticServer.mjs';
 import { boardPlain, homeViewPoint, lumberPlain, sealObjects } from './objectClipboard.mjs';
 
@@ -36,18 +36,7 @@ const SHADOWED_FLOOR = { x: -0.15, y: 0, z: -0.15 };
 const OPEN_FLOOR = { x: 0.9, y: 0, z: -0.6 };
 
 async function openView() {
-  const page = await browser.newPage();
-  const errors = [];
-  page.on('pageerror', (err) => errors.push(err.message));
-  await page.addInitScript(() => {
-    localStorage.setItem('tarvo4.lang', 'en');
-    localStorage.setItem('tarvo4.welcomeShowOnStartup', 'false');
-    localStorage.setItem('tarvo4.manualPixelRatioStep', '1');
-  });
-  await page.goto(`${server.url}/index.html`);
-  const canvas = page.locator('[data-testid="viewport"] canvas').first();
-  await canvas.waitFor();
-  await page.waitForTimeout(1200);
+  const { page, canvas, errors } = await openEditorPage(browser, server.url);
   const box = await canvas.boundingBox();
   /** Page coordinates of a world point in the opening view. */
   const at = (world) => {

@@ -4,7 +4,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { inflateSync } from 'node:zlib';
-import { launchBrowser } from './browser.mjs';
+import { launchBrowser, openEditorPage } from './browser.mjs';
 import { startStaticServer } from './staticServer.mjs';
 
 let server;
@@ -77,22 +77,6 @@ const isReddish = ([r, g, b]) => r > 150 && r - g > 60 && r - b > 60;
 const isBluish = ([r, g, b]) => b > 150 && b - r > 60;
 const isCubeBlue = ([r, g, b]) => b > 150 && g > 120 && r < 200 && b - r > 30;
 
-async function openView() {
-  const page = await browser.newPage();
-  const errors = [];
-  page.on('pageerror', (err) => errors.push(err.message));
-  await page.addInitScript(() => {
-    localStorage.setItem('tarvo4.lang', 'en');
-    localStorage.setItem('tarvo4.welcomeShowOnStartup', 'false');
-    localStorage.setItem('tarvo4.manualPixelRatioStep', '1');
-  });
-  await page.goto(`${server.url}/index.html`);
-  const canvas = page.locator('[data-testid="viewport"] canvas').first();
-  await canvas.waitFor();
-  await page.waitForTimeout(1500);
-  return { page, canvas, errors };
-}
-
 async function shot(canvas) {
   return decodePng(await canvas.screenshot());
 }
@@ -119,7 +103,7 @@ function seesAxesFromAbove(img) {
 }
 
 test('the view draws the floor and the view cube in the top-right corner', async () => {
-  const { page, canvas, errors } = await openView();
+  const { page, canvas, errors } = await openEditorPage(browser, server.url);
   const img = await shot(canvas);
   let cube = 0;
   for (let y = 10; y < 140; y += 4) for (let x = img.width - 140; x < img.width - 10; x += 4) cube += isCubeBlue(img.pixel(x, y)) ? 1 : 0;
@@ -131,7 +115,7 @@ test('the view draws the floor and the view cube in the top-right corner', async
 });
 
 test('F2 ends looking straight down; F4 and then the view cube lead to the top view', async () => {
-  const { page, canvas, errors } = await openView();
+  const { page, canvas, errors } = await openEditorPage(browser, server.url);
   assert.equal(seesAxesFromAbove(await shot(canvas)), false, 'the home view is oblique');
   await canvas.click({ position: { x: 300, y: 300 } });
   await page.keyboard.press('F2');
@@ -150,7 +134,7 @@ test('F2 ends looking straight down; F4 and then the view cube lead to the top v
 });
 
 test('the walk-through enters from the view toolbar and leaves with Escape', async () => {
-  const { page, errors } = await openView();
+  const { page, errors } = await openEditorPage(browser, server.url);
   await page.getByRole('button', { name: 'Walk-through' }).or(page.getByRole('button', { name: /walk/i })).first().click();
   const hud = page.locator('.walkthrough-hud');
   await hud.waitFor();
