@@ -124,7 +124,6 @@ export class EditorEngine implements SceneSink {
   private autoQuality: AutoQuality | null = null;
   private readonly fpsMeter = new FpsMeter();
   private frameHandle: number | null = null;
-  private element: HTMLElement | null = null;
   private resizeObserver: ResizeObserver | null = null;
   private readonly listenerCleanups: (() => void)[] = [];
   private settingsUnsubscribe: (() => void) | null = null;
@@ -284,7 +283,6 @@ export class EditorEngine implements SceneSink {
   private firstMount(element: HTMLElement): void {
     const renderer = this.platform.createRenderer();
     this._renderer = renderer;
-    this.element = element;
     this.applyPixelRatioFromSettings();
     renderer.setSize(element.clientWidth, element.clientHeight);
     element.appendChild(renderer.domElement);
@@ -321,7 +319,6 @@ export class EditorEngine implements SceneSink {
 
   private remount(element: HTMLElement): void {
     const renderer = this._renderer!;
-    this.element = element;
     if (!renderer.domElement.parentElement || renderer.domElement.parentElement !== element) element.appendChild(renderer.domElement);
     this.handleResize(element);
     this.resizeObserver?.disconnect();
@@ -361,7 +358,6 @@ export class EditorEngine implements SceneSink {
     this.resizeObserver = null;
     this.removeEventListeners();
     this._renderer?.domElement.parentElement?.removeChild(this._renderer.domElement);
-    this.element = null;
   }
 
   dispose(): void {

@@ -1,6 +1,6 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { BoxGeometry, Color, Mesh, MeshStandardMaterial, type LineSegments, type Material } from 'three';
+import { BoxGeometry, Color, Mesh, type LineSegments, type Material } from 'three';
 import { editorStore } from '../model/editorStore';
 import { layerStore } from '../model/layerStore';
 import { objectStore } from '../model/objectStore';
