@@ -4,7 +4,7 @@ BUILD := build
 HOST_BUILD := $(BUILD)/host
 FILE ?=
 
-.PHONY: setup build ui host assets run test test-ui test-e2e test-host test-host-e2e bench clean
+.PHONY: setup build ui host assets run test lint test-ui test-e2e test-host test-host-e2e bench clean
 
 setup:
 	@scripts/setup
@@ -28,7 +28,11 @@ run: build
 	$(HOST_BUILD)/varnel_desktop $(if $(FILE),"$(FILE)")
 
 test: build
-	@$(MAKE) --no-print-directory test-ui test-host test-e2e test-host-e2e
+	@$(MAKE) --no-print-directory lint test-ui test-host test-e2e test-host-e2e
+
+# Both checks run, so one report shows every finding.
+lint:
+	cd ui && status=0; npm run --silent lint || status=1; npm run --silent depcheck || status=1; exit $$status
 
 test-ui:
 	cd ui && npm run --silent typecheck && npx vitest run

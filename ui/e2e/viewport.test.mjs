@@ -74,7 +74,7 @@ function decodePng(buffer) {
 }
 
 const isReddish = ([r, g, b]) => r > 150 && r - g > 60 && r - b > 60;
-const isBluish = ([r, g, b]) => b > 150 && b - r > 60;
+const isBluish = ([r, , b]) => b > 150 && b - r > 60;
 const isCubeBlue = ([r, g, b]) => b > 150 && g > 120 && r < 200 && b - r > 30;
 
 async function shot(canvas) {

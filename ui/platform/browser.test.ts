@@ -30,13 +30,10 @@ describe('dialogs outside the host', () => {
   });
 
   it('picks files through a file input with the filters as accept', async () => {
-    let input: HTMLInputElement | null = null;
-    vi.spyOn(HTMLInputElement.prototype, 'click').mockImplementation(function (this: HTMLInputElement) {
-      input = this;
-    });
+    const click = vi.spyOn(HTMLInputElement.prototype, 'click').mockImplementation(() => {});
     const picked = pickFilesInBrowser({ filters: [{ name: 'Image file', extensions: ['png', 'jpg'] }], multiple: true });
-    expect(input).not.toBeNull();
-    const field = input as unknown as HTMLInputElement;
+    expect(click).toHaveBeenCalledTimes(1);
+    const field = click.mock.contexts[0] as HTMLInputElement;
     expect(field.accept).toBe('.png,.jpg');
     expect(field.multiple).toBe(true);
     field.dispatchEvent(new Event('cancel'));

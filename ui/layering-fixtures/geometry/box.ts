@@ -1,0 +1,2 @@
+import { origin } from '../model/records';
+export const boxMesh = (): number[] => [origin.x];

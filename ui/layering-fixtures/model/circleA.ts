@@ -1,0 +1,2 @@
+import { b } from './circleB';
+export const a = (): number => b() + 1;

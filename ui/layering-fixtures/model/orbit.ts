@@ -1,0 +1,2 @@
+import { OrbitControls } from 'three/addons/controls/OrbitControls.js';
+export type Orbit = OrbitControls;

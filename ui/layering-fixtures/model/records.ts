@@ -1,0 +1,2 @@
+import { Vector3 } from 'three';
+export const origin = new Vector3();

@@ -1,0 +1,2 @@
+import { App } from './App';
+export const root = App;

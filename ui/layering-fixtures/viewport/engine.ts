@@ -1,0 +1,2 @@
+import { App } from '../shell/App';
+export const host = App;
