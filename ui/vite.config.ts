@@ -21,7 +21,8 @@ export default defineConfig({
   test: {
     root: here,
     include: ['**/*.test.ts', '**/*.test.tsx'],
-    exclude: ['node_modules/**', 'dist/**', 'e2e/**'],
+    // layering-fixtures/ holds files planted for the layering test, not tests.
+    exclude: ['node_modules/**', 'dist/**', 'e2e/**', 'layering-fixtures/**'],
     environment: 'node',
   },
 });
