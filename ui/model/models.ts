@@ -2,6 +2,7 @@ import { BufferGeometry, Euler, Quaternion, Vector3, type Object3D } from 'three
 import { applyEdgeHighlight } from './appearance';
 import { buildMesh, type MeshBuilders } from './meshBuilders';
 import { mergePlains } from './mergeSolids';
+import { measureTextAspect } from '../geometry/textAspect';
 import { links } from './linkHooks';
 import {
   ALL_HANDLES,
@@ -44,7 +45,7 @@ import type {
   WireMeshSubType,
 } from './types';
 
-export { setStandardSizeResolver, setTextAspectMeasurer, type StandardSizeResolver, type TextAspectMeasurer } from './linkHooks';
+export { setStandardSizeResolver, type StandardSizeResolver } from './linkHooks';
 
 abstract class BuiltModel extends ModelBase {
   protected abstract readonly builder: keyof MeshBuilders;
@@ -345,9 +346,8 @@ export class ExtrudeModel extends BuiltModel {
 
   /** Measures the text with the current font; true when the ratio or the width changed. */
   remeasureTextAspect(): boolean {
-    const measure = links.textAspectMeasurer;
-    if (this.extrudeShape !== 'text' || !measure) return false;
-    const measured = measure(this.toPlain() as PlainOf<'extrude'>);
+    if (this.extrudeShape !== 'text') return false;
+    const measured = measureTextAspect(this.toPlain() as PlainOf<'extrude'>);
     if (!measured || measured.fallback || !(measured.aspect > 0)) return false;
     const ratioChanged = this.textAspectRatio === undefined || Math.abs(this.textAspectRatio - measured.aspect) >= 1e-9;
     this.textAspectRatio = measured.aspect;
@@ -859,4 +859,11 @@ export type AnyModel = InstanceType<(typeof MODEL_CLASSES)[ObjectType]>;
 export function modelFromPlain(plain: ObjectPlain): AnyModel | null {
   const C = (MODEL_CLASSES as Record<string, { fromPlain(p: ObjectPlain): AnyModel } | undefined>)[plain?.type];
   return C && Object.prototype.hasOwnProperty.call(MODEL_CLASSES, plain.type) ? C.fromPlain(plain) : null;
+}
+
+/** The display mesh of a record, made by its model class. */
+export function createMeshFromPlain(plain: ObjectPlain): Object3D {
+  const model = modelFromPlain(plain);
+  if (!model) throw new Error(`createMeshFromPlain: unknown object type '${String((plain as { type?: unknown })?.type)}'`);
+  return model.createMesh();
 }
