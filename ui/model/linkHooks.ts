@@ -1,7 +1,7 @@
 // What the object store and the model classes look up outside the model: the mesh
 // parts of the built-in and user libraries, and the size of a catalogue standard.
-import { createDmeshResolver, type DmeshResolver } from '../geometry/dmeshResolver';
-import { findPartsCatalogEntry } from '../geometry/partsCatalog';
+import { createPartMeshResolver, findPartsCatalogEntry } from '../catalog/partLibrary';
+import type { DmeshResolver } from '../geometry/dmeshResolver';
 import type { Vec3 } from './types';
 
 /** A mesh part as the mesh resolver gives it (the .dmesh record). */
@@ -27,10 +27,10 @@ export interface PolygonSource {
 /** Finds a catalogue standard's size. */
 export type StandardSizeResolver = (setId: string, standardId: string) => Vec3 | null;
 
-// The built-in library is parsed on the first lookup.
+// The built-in library is parsed on the first lookup; user parts are looked up each time.
 let resolver: DmeshResolver | null = null;
 const meshLibrary: PolygonSource = {
-  resolve: (name) => (resolver ??= createDmeshResolver())(name),
+  resolve: (name) => (resolver ??= createPartMeshResolver())(name),
   labelOf: (name) => findPartsCatalogEntry(name)?.label ?? null,
 };
 
