@@ -44,7 +44,7 @@ export type MeshBuilders = typeof MESH_BUILDERS;
 let standIn: MeshBuilder | null = null;
 
 /** Replaces every builder by one (for tests); null restores the real builders. */
-export function useStandInMeshBuilder(builder: MeshBuilder | null): void {
+export function substituteMeshBuilder(builder: MeshBuilder | null): void {
   standIn = builder;
 }
 

@@ -5,7 +5,7 @@ import { resetDisplayIdCounter } from './displayIds';
 import { editorStore } from './editorStore';
 import { historyStore } from './historyStore';
 import { layerStore } from './layerStore';
-import { useStandInMeshBuilder } from './meshBuilders';
+import { substituteMeshBuilder } from './meshBuilders';
 import type { ModelBase } from './modelBase';
 import { objectStore } from './objectStore';
 import { registerSceneSink, type SceneSink } from './sceneSink';
@@ -28,7 +28,7 @@ export function boxMeshOf(plain: ObjectPlain): Object3D {
 
 /** Draws every type as a box mesh (where no real builder is wanted). */
 export function useBoxMeshBuilders(): void {
-  useStandInMeshBuilder(boxMeshOf);
+  substituteMeshBuilder(boxMeshOf);
 }
 
 export class TestScene implements SceneSink {
