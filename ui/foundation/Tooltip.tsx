@@ -12,7 +12,7 @@ import {
   type Ref,
 } from 'react';
 import { createPortal } from 'react-dom';
-import { isDesktopHost } from './desktopHost';
+import { isDesktopHost } from '../platform/desktopHost';
 import { clipBoxOf, placeTooltip, rectOf, windowSize, type Side, type TooltipPlacement } from './popupPlacement';
 import { isMacUserAgent, useFullscreen } from './useFullscreen';
 import './ui.css';

@@ -21,7 +21,6 @@ export {
   YOUTUBE_HOWTO_PLAYLIST_ID,
   YOUTUBE_WEB_BASE,
 } from './endpointConfig';
-export { isDesktopHost } from './desktopHost';
 
 // Every argument is encoded, so an id or category from a feed can never step out of its path.
 const seg = (value: string | number) => encodeURIComponent(String(value));

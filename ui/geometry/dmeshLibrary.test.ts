@@ -5,11 +5,8 @@ import { i18n } from '../foundation/i18n';
 import { subPartModelName, type DmeshData } from './dmesh';
 import { builtinDmeshNames, builtinDmeshText, createDmeshResolver } from './dmeshResolver';
 import { loadManifold } from './manifoldLoader';
-import {
-  BUILTIN_SUB_PARTS, builtinCatalogModelNames, findPartsCatalogEntry, getPartsCatalog, getPartsCatalogWithUserParts,
-} from './partsCatalog';
+import { BUILTIN_SUB_PARTS, builtinCatalogModelNames, findBuiltinPartsCatalogEntry, getPartsCatalog } from './partsCatalog';
 import { geometryToManifold } from './solidOps';
-import { userModelName, userPartIdFromModelName, userPartsStore, type UserPart } from './userPartsStore';
 
 let wasm: ManifoldToplevel;
 beforeAll(async () => {
@@ -88,7 +85,6 @@ describe('built-in mesh library', () => {
 describe('catalogue', () => {
   afterEach(async () => {
     await i18n.changeLanguage('ja');
-    userPartsStore.getState().restoreParts([]);
   });
 
   it('has nine categories and 64 entries with Japanese labels', async () => {
@@ -97,7 +93,7 @@ describe('catalogue', () => {
     expect(c.categories).toHaveLength(9);
     expect(c.categories.flatMap((x) => x.entries)).toHaveLength(64);
     expect(c.categories[0].label).toBe('レンガ');
-    expect(findPartsCatalogEntry('Hinge/Hinge 25mm.dmesh')?.label).toBe('蝶番25mm');
+    expect(findBuiltinPartsCatalogEntry('Hinge/Hinge 25mm.dmesh')?.label).toBe('蝶番25mm');
   });
 
   it('derives English labels from ids and file names', async () => {
@@ -106,27 +102,5 @@ describe('catalogue', () => {
     expect(c.categories[6].label).toBe('VARPOLE IRON');
     const block = c.categories[2].entries.find((e) => e.modelName.includes('10cm  (Common)'))!;
     expect(block.label).toBe('Lightweight Block 10cm (Common)');
-  });
-
-  it('groups user parts by trimmed category, blank ones under the user category', async () => {
-    await i18n.changeLanguage('en');
-    const part = (id: string, category: string, label: string): UserPart =>
-      ({ id, label, sourceFileName: `${id}.stl`, category, createdAt: `2026-01-0${id.length}`, mesh: { vertices: [], faces: [] } });
-    userPartsStore.getState().restoreParts([part('a', ' Shelf ', 'A'), part('bb', 'Shelf', ''), part('ccc', '  ', 'C')]);
-    const c = getPartsCatalogWithUserParts();
-    const user = c.categories.slice(9);
-    expect(user.map((x) => x.id)).toEqual(['user:Shelf', 'user:User Added']);
-    expect(user[0].entries).toEqual([{ modelName: 'User/a.dmesh', label: 'A' }, { modelName: 'User/bb.dmesh', label: 'bb.stl' }]);
-  });
-
-  it('resolves user parts at call time and marks noOutline copies', () => {
-    const r = createDmeshResolver();
-    expect(r(userModelName('x1'))).toBeNull();
-    const mesh = { vertices: [{ x: 0, y: 0, z: 0 }], faces: [{ indices: [0, 0, 0] }] };
-    userPartsStore.getState().addPart({ id: 'x1', label: 'X', sourceFileName: 'x.obj', createdAt: '1', mesh, noOutline: true });
-    expect(r('User/x1.dmesh')).toEqual({ ...mesh, noOutline: true });
-    expect(userPartIdFromModelName('User/.dmesh')).toBe('');
-    expect(r('User/.dmesh')).toBeNull();
-    expect(r('Nope/Nothing.dmesh')).toBeNull();
   });
 });

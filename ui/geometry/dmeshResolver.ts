@@ -1,5 +1,4 @@
 import { parseDmesh, type DmeshData } from './dmesh';
-import { isUserModelName, userPartIdFromModelName, userPartsStore } from './userPartsStore';
 
 export type DmeshResolver = (modelName: string) => DmeshData | null;
 
@@ -36,16 +35,8 @@ function loadLibrary(): Map<string, DmeshData> {
   return library;
 }
 
+/** The built-in library by model name (user parts are the catalogue's). */
 export function createDmeshResolver(): DmeshResolver {
   const lib = loadLibrary();
-  return (modelName: string) => {
-    if (isUserModelName(modelName)) {
-      const id = userPartIdFromModelName(modelName);
-      if (!id) return null;
-      const part = userPartsStore.getState().getPart(id);
-      if (!part) return null;
-      return part.noOutline ? { ...part.mesh, noOutline: true } : part.mesh;
-    }
-    return lib.get(modelName) ?? null;
-  };
+  return (modelName: string) => lib.get(modelName) ?? null;
 }

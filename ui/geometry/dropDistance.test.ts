@@ -48,6 +48,33 @@ describe('dropDistance', () => {
     expect(d).toBeLessThanOrEqual(0.3);
   });
 
+  // A 20 mm shelf board 0.5 m above the floor, wider than the cube on it.
+  const shelf = () => part(0.4, 0.02, 0.4, 0, 0.51, 0);
+  it.each([
+    ['a cube resting on a thin board stays', 0.52 + 0.05, 0],
+    ['a cube 0.2 m above a thin board lands on it', 0.72 + 0.05, 0.2],
+    ['a cube 1 mm above a thin board lands on it', 0.521 + 0.05, 0.001],
+  ])('%s', async (_n, y, expected) => {
+    const d = await dropDistance([part(0.1, 0.1, 0.1, 0, y, 0)], [shelf()]);
+    expect(d).toBeGreaterThan(expected - 0.0001 - 1e-9);
+    expect(d).toBeLessThanOrEqual(expected + 1e-9);
+    expect(liveSolidCount()).toBe(0);
+  });
+
+  it('a thin board falling onto a thin board stops on it', async () => {
+    const d = await dropDistance([part(0.2, 0.003, 0.2, 0, 0.8015, 0)], [part(0.4, 0.003, 0.4, 0, 0.4015, 0)]);
+    expect(d).toBeGreaterThan(0.397 - 0.0001 - 1e-9);
+    expect(d).toBeLessThanOrEqual(0.397 + 1e-9);
+  });
+
+  it('stops on the highest of several thin boards below', async () => {
+    const boards = [0.21, 0.41, 0.61].map((y) => part(0.4, 0.02, 0.4, 0, y, 0));
+    const d = await dropDistance([part(0.1, 0.1, 0.1, 0, 0.9, 0)], boards);
+    // underside at 0.85, top of the highest board at 0.62
+    expect(d).toBeGreaterThan(0.23 - 0.0001 - 1e-9);
+    expect(d).toBeLessThanOrEqual(0.23 + 1e-9);
+  });
+
   it('a part above a notch drops into it, not onto the notched part\'s box', async () => {
     const d = await dropDistance([part(0.08, 0.05, 0.1, 0, 0.5, 0)], [notchedBlock()]);
     // the notch floor is at y = 0.1; the part's underside starts at 0.475

@@ -13,6 +13,11 @@ const COARSE_STEP = 0.001;
 const FINE_STEP = 0.0001;
 // Overlap volumes below this (m³) are numerical noise of touching faces.
 const CONTACT_VOLUME = 1e-10;
+// Step bounds of the solid test's walk down.
+const MIN_SOLID_STEP = 0.001;
+const MAX_SOLID_STEP = 0.05;
+// Solids hold float32 positions: a face that only touches may sit this far inside.
+const TOUCH_MARGIN = 1e-6;
 
 /** The geometry a mesh is tested with: its closed shape when it carries one. */
 function solidSourceOf(mesh: Object3D): BufferGeometry | null {
@@ -77,6 +82,49 @@ export function boxDropDistance(moving: Obb, others: readonly Obb[], limit: numb
   return limit;
 }
 
+/** The smallest side of a mesh's box: how thin it can be where a fall crosses it. */
+function thicknessOf(mesh: Object3D): number {
+  const size = mesh.userData?.objectSize as { x: number; y: number; z: number } | undefined;
+  if (size && [size.x, size.y, size.z].every((v) => Number.isFinite(v) && v > 0)) return Math.min(size.x, size.y, size.z);
+  const box = new Box3().expandByObject(mesh).getSize(new Vector3());
+  return Math.min(box.x, box.y, box.z);
+}
+
+/**
+ * The first distance within [from, to] at which A, moved down, starts to overlap B;
+ * null when it does not. Only overlap gained while moving down counts: parts that
+ * already touch or cross at the sides do not hold A up. The fall is walked in steps
+ * no longer than half the thinner part, so a thin board is not stepped over, and the
+ * first step that meets B is bisected down to the bracket.
+ */
+function firstContact(A: Manifold, B: Manifold, from: number, to: number, step: number, scope: SolidScope): number | null {
+  const overlap = (d: number) => {
+    const moved = scope.track(A.translate([0, -d, 0]));
+    const common = scope.track(moved.intersect(B));
+    const volume = common.volume();
+    scope.release(common);
+    scope.release(moved);
+    return volume;
+  };
+  const base = overlap(0);
+  const contact = (d: number) => overlap(d) - base > CONTACT_VOLUME;
+  let free = from;
+  while (free < to) {
+    const next = Math.min(to, free + step);
+    if (contact(next)) {
+      let lo = free, hi = next;
+      for (let i = 0; i < MAX_BISECTIONS && hi - lo > BRACKET; i++) {
+        const mid = (lo + hi) / 2;
+        if (contact(mid)) hi = mid;
+        else lo = mid;
+      }
+      return Math.max(0, lo - TOUCH_MARGIN);
+    }
+    free = next;
+  }
+  return null;
+}
+
 function unionAll(solids: Manifold[], scope: SolidScope, module: ManifoldToplevel): Manifold {
   if (solids.length === 1) return solids[0];
   return scope.track(module.Manifold.union(solids));
@@ -131,33 +179,24 @@ export async function dropDistance(movingMeshes: readonly Object3D[], otherMeshe
     }
 
     let solidResult = f;
-    const ms = moving.filter((m) => m.solid).map((m) => m.solid!);
-    const os = others.filter((o) => o.solid).map((o) => o.solid!);
+    const ms = moving.filter((m) => m.solid);
+    const os = others.filter((o) => o.solid);
     if (ms.length > 0 && os.length > 0) {
-      const A = unionAll(ms, scope, module);
-      const B = unionAll(os, scope, module);
-      const overlap = (d: number) => {
-        const moved = scope.track(A.translate([0, -d, 0]));
-        const common = scope.track(moved.intersect(B));
-        const volume = common.volume();
-        scope.release(common);
-        scope.release(moved);
-        return volume;
-      };
-      // Only overlap gained while moving down counts: parts that already touch or
-      // cross at the sides do not hold the selection up.
-      const base = overlap(0);
-      const contact = (d: number) => overlap(d) - base > CONTACT_VOLUME;
-      if (!contact(f)) {
-        solidResult = f;
-      } else {
-        let lo = 0, hi = f;
-        for (let i = 0; i < MAX_BISECTIONS && hi - lo > BRACKET; i++) {
-          const mid = (lo + hi) / 2;
-          if (contact(mid)) hi = mid;
-          else lo = mid;
-        }
-        solidResult = lo;
+      const A = unionAll(ms.map((m) => m.solid!), scope, module);
+      const thinnestMoving = Math.min(...ms.map((m) => thicknessOf(m.mesh)));
+      const aBox = A.boundingBox();
+      // Nearest supports first: one whose top lies below the best stop found so far
+      // cannot stop the fall any earlier.
+      const ordered = os
+        .map((o) => ({ ...o, box: o.solid!.boundingBox() }))
+        .map((o) => ({ ...o, from: Math.max(0, aBox.min[1] - o.box.max[1]) }))
+        .sort((a, b) => a.from - b.from);
+      for (const o of ordered) {
+        if (o.from >= solidResult) break;
+        const to = Math.min(solidResult, aBox.max[1] - o.box.min[1]);
+        const step = Math.min(MAX_SOLID_STEP, Math.max(MIN_SOLID_STEP, Math.min(thinnestMoving, thicknessOf(o.mesh)) / 2));
+        const hit = firstContact(A, o.solid!, o.from, to, step, scope);
+        if (hit !== null) solidResult = Math.min(solidResult, hit);
       }
     }
     return Math.max(0, Math.min(solidResult, boxResult, f));

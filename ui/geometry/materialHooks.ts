@@ -1,4 +1,4 @@
-import { Color, Material, MeshStandardMaterial, SRGBColorSpace, Texture } from 'three';
+import { Color, Material, SRGBColorSpace, type Texture } from 'three';
 import type { Font } from 'three/examples/jsm/loaders/FontLoader.js';
 import type { ColorRGB } from '../model/types';
 import { FONT_JP_PATH, loadTypefaceFont } from './typefaceFonts';
@@ -11,23 +11,18 @@ export interface PbrTextureSet {
 }
 
 /**
- * What the mesh factory needs from the viewport (materials, textures), the paint
- * store and the font manager. Those subsystems install their own implementations;
- * the defaults give plain coloured materials, no textures and no font.
+ * What the mesh factory needs from the paint store and the font manager. Neither
+ * belongs to the geometry subsystem, so the page sets them once at start-up; the
+ * defaults give no paints and fetch the Japanese font on first use.
  */
+/** What the materials need of a paint. */
+export interface PaintLike {
+  color: ColorRGB;
+  finish: string;
+}
+
 export interface MeshFactoryHooks {
-  resolvePaint(paintId: string | undefined): unknown | null;
-  createPaintedMaterial(
-    paint: unknown | null,
-    texture: Texture | null,
-    color: ColorRGB,
-    keepTexture: boolean,
-    opacity: number | undefined,
-    normalMap?: Texture | null,
-    roughnessMap?: Texture | null,
-  ): Material;
-  createPbrTextureSet(textureId: number, width: number, length: number): PbrTextureSet | null;
-  createLegacyTexture(textureId: number, width: number, length: number): Texture | null;
+  resolvePaint(paintId: string | undefined): PaintLike | null;
   /** The Japanese-capable font for extruded text, when loaded. */
   getFontJP(): Font | null;
 }
@@ -46,16 +41,6 @@ export function applyOpacity(material: Material, opacity: number | undefined): v
 
 const defaults: MeshFactoryHooks = {
   resolvePaint: () => null,
-  createPaintedMaterial: (_paint, texture, color, keepTexture, opacity, normalMap, roughnessMap) => {
-    const m = new MeshStandardMaterial({ color: colorOf(color), roughness: 0.8, metalness: 0 });
-    if (texture && keepTexture) m.map = texture;
-    if (normalMap) m.normalMap = normalMap;
-    if (roughnessMap) m.roughnessMap = roughnessMap;
-    applyOpacity(m, opacity);
-    return m;
-  },
-  createPbrTextureSet: () => null,
-  createLegacyTexture: () => null,
   getFontJP: () => defaultFontJP(),
 };
 

@@ -60,13 +60,15 @@ describe('edge lines', () => {
 
 describe('box and round parts', () => {
   it('paints only the face with an override', () => {
-    const seen: unknown[] = [];
-    setMeshFactoryHooks({
-      resolvePaint: (id) => id ?? null,
-      createPaintedMaterial: (paint) => { seen.push(paint); return new MeshStandardMaterial(); },
-    });
+    const paints: Record<string, { color: { r: number; g: number; b: number }; finish: string }> = {
+      base: { color: { r: 0, g: 0, b: 1 }, finish: 'flat' },
+      red: { color: { r: 1, g: 0, b: 0 }, finish: 'flat' },
+    };
+    setMeshFactoryHooks({ resolvePaint: (id) => (id ? paints[id] ?? null : null) });
     const mesh = createBoxPartMesh(createLumberPlain({ defaultPaintId: 'base', faceOverrides: { '+Y': 'red' } }));
-    expect(seen).toEqual(['base', 'base', 'red', 'base', 'base', 'base']);
+    const red = new Color().setRGB(1, 0, 0, SRGBColorSpace).getHex();
+    const blue = new Color().setRGB(0, 0, 1, SRGBColorSpace).getHex();
+    expect((mesh.material as MeshStandardMaterial[]).map((m) => m.color.getHex())).toEqual([blue, blue, red, blue, blue, blue]);
     expect(mesh.geometry.groups.map((g) => g.materialIndex)).toEqual([0, 1, 2, 3, 4, 5]);
     expect(mesh.userData.objectSize.z).toBeCloseTo(1.82, 9);
   });
@@ -75,8 +77,7 @@ describe('box and round parts', () => {
     ['a long bar wraps its texture around the side', { x: 0.05, y: 0.05, z: 0.3 }, [true, false, false]],
     ['a disc carries it on top and bottom', { x: 0.3, y: 0.3, z: 0.02 }, [false, true, true]],
   ])('%s', (_n, size, textured) => {
-    setMeshFactoryHooks({ createLegacyTexture: () => new Texture() });
-    const mesh = createRoundBoardMesh(createRoundBoardPlain({ size }));
+    const mesh = createRoundBoardMesh(createRoundBoardPlain({ size, textureId: 1 }));
     expect((mesh.material as MeshStandardMaterial[]).map((m) => m.map !== null)).toEqual(textured);
   });
 

@@ -2,7 +2,6 @@ import {
   BackSide, BoxGeometry, BufferAttribute, BufferGeometry, DoubleSide, LineSegments, Material, Mesh,
   MeshBasicMaterial, MeshStandardMaterial, Object3D, SRGBColorSpace, Texture, TextureLoader,
 } from 'three';
-import { buildMesh, hasMeshBuilder } from '../model/meshBuilders';
 import type {
   BooleanPlain, ExtrudePlain, MeshMaterial, MergedPlain, ObjectPlain, PolygonPlain, SteelProfilePlain, TubePlain,
   WaveBoardPlain, WireMeshPlain,
@@ -13,18 +12,20 @@ import { applySlantCutsToGeometry, clampSlantCuts } from './endCuts';
 import { buildExtrudeGeometry } from './extrudeShapes';
 import { buildExtrudeTextGeometry } from './extrudeText';
 import { createEdgeLineMaterial, EDGE_LINE_ANGLE_DEG, finishObjectMesh } from './finishObjectMesh';
+import { geometryFromJSON } from './geometryJson';
 import { BOX_FACE_KEYS, buildBoxSolidPlanes, buildConvexGeometry } from './halfSpaceSolid';
 import { buildLatheGeometry, radialSegmentsFor } from './lathe';
-import { applyOpacity, colorOf, meshFactoryHooks } from './materialHooks';
+import { applyOpacity, colorOf, meshFactoryHooks, type PaintLike } from './materialHooks';
 import { boxProjectedUvs, dominantAxisUvs } from './meshUvs';
 import { createScrewMesh } from './screwGeometry';
 import { setSolidShapeSource } from './solidShapeSource';
-import { geometryFromJSON } from './solidOps';
 import { clampSteelThickness, extrudeSection, sectionOutline } from './steelSection';
 import { buildTubeGeometries, buildTubeSolidGeometry } from './tubeGeometry';
 import { buildWaveSheetGeometry, buildWaveSheetSolidGeometry } from './waveSheet';
 import { loadWireMeshTexture } from './wireMeshTextures';
 import { buildWireSheetGeometry } from './wireSheet';
+import { createPaintedMaterial } from '../viewport/materials';
+import { createLegacyTexture, createPbrTextureSet } from '../viewport/textures';
 
 export const TUBE_MATERIAL_PARAMS: Record<string, { roughness: number; metalness: number }> = {
   pvc: { roughness: 0.6, metalness: 0 },
@@ -42,6 +43,13 @@ const BOX_TEXTURE_GROUPS = { textured: ['xPlus', 'xMinus', 'yPlus', 'yMinus', 'z
 
 const opacityOf = (plain: ObjectPlain): number | undefined => (plain as { opacity?: number }).opacity;
 
+function paintedMaterial(
+  paint: PaintLike | null, texture: Texture | null, color: ObjectPlain['color'], keepTexture: boolean, opacity: number | undefined,
+  normalMap: Texture | null = null, roughnessMap: Texture | null = null,
+): Material {
+  return createPaintedMaterial(paint, texture, color, keepTexture, opacity, { normalMap, roughnessMap });
+}
+
 function expectType(plain: ObjectPlain, type: string, builder: string): void {
   if (plain.type !== type) throw new Error(`${builder}: expected type='${type}', got '${plain.type}'`);
 }
@@ -51,18 +59,18 @@ function expectType(plain: ObjectPlain, type: string, builder: string): void {
 export function createBoxPartMaterials(plain: ObjectPlain): Material[] {
   const h = meshFactoryHooks();
   const size = plain.size;
-  const set = h.createPbrTextureSet(plain.textureId, size.x, size.z);
+  const set = createPbrTextureSet(plain.textureId);
   let texture: Texture | null = null;
   if (set) {
     for (const t of [set.map, set.normalMap, set.roughnessMap]) t.repeat.set(1 / set.physicalSize.long, 1 / set.physicalSize.short);
     texture = set.map;
   } else {
-    texture = h.createLegacyTexture(plain.textureId, size.x, size.z);
+    texture = createLegacyTexture(plain.textureId);
     texture?.repeat.set(4, 4);
   }
   const overrides = (plain as { faceOverrides?: Partial<Record<string, string>> }).faceOverrides ?? {};
   return BOX_FACE_KEYS.map((key) =>
-    h.createPaintedMaterial(h.resolvePaint(overrides[key] ?? plain.defaultPaintId), texture, plain.color, true, opacityOf(plain),
+    paintedMaterial(h.resolvePaint(overrides[key] ?? plain.defaultPaintId), texture, plain.color, true, opacityOf(plain),
       set?.normalMap ?? null, set?.roughnessMap ?? null));
 }
 
@@ -85,11 +93,11 @@ export function createRoundPartMaterials(plain: ObjectPlain): Material[] {
   const h = meshFactoryHooks();
   const paint = h.resolvePaint(plain.defaultPaintId);
   const d = plain.size.x, len = plain.size.z;
-  const plainMat = () => h.createPaintedMaterial(paint, null, plain.color, false, opacityOf(plain));
+  const plainMat = () => paintedMaterial(paint, null, plain.color, false, opacityOf(plain));
   const textured = (w: number, l: number, rx: number, ry: number) => {
-    const t = h.createLegacyTexture(plain.textureId, w, l);
+    const t = createLegacyTexture(plain.textureId);
     t?.repeat.set(rx, ry);
-    return h.createPaintedMaterial(paint, t, plain.color, t !== null, opacityOf(plain));
+    return paintedMaterial(paint, t, plain.color, t !== null, opacityOf(plain));
   };
   if (len >= d) return [textured(d, len, Math.PI * d * 4, len * 4), plainMat(), plainMat()];
   return [plainMat(), textured(d, d, d * 4, d * 4), textured(d, d, d * 4, d * 4)];
@@ -212,7 +220,7 @@ export function createExtrudeMesh(plain: ObjectPlain): Mesh {
   const p = plain as ExtrudePlain;
   const h = meshFactoryHooks();
   const paint = h.resolvePaint(plain.defaultPaintId);
-  const material = h.createPaintedMaterial(paint, null, plain.color, false, opacityOf(plain));
+  const material = paintedMaterial(paint, null, plain.color, false, opacityOf(plain));
   if (!paint && 'roughness' in material) (material as MeshStandardMaterial).roughness = 0.55;
   let geometry: BufferGeometry;
   const userData: Record<string, unknown> = {};
@@ -327,7 +335,7 @@ export function createPolygonMesh(plain: ObjectPlain): Mesh {
   const geometry = buildPolygonGeometry(p);
   const paint = h.resolvePaint(plain.defaultPaintId);
   let material: Material | Material[];
-  if (paint) material = h.createPaintedMaterial(paint, null, plain.color, false, undefined);
+  if (paint) material = paintedMaterial(paint, null, plain.color, false, undefined);
   else if (p.materials && p.materials.length > 0) material = p.materials.map(meshMaterialToMaterial);
   else material = new MeshStandardMaterial({ color: colorOf(plain.color), roughness: 0.7, metalness: 0 });
   const opacity = opacityOf(plain);
@@ -350,17 +358,17 @@ function texturedSolidMaterial(plain: ObjectPlain, geometry: BufferGeometry, loo
   if (lookUpTexture && nonEmpty) {
     boxProjectedUvs(geometry);
     const w = Math.max(plain.size.x, 0.01), l = Math.max(plain.size.z, 0.01);
-    const set = h.createPbrTextureSet(plain.textureId, w, l);
+    const set = createPbrTextureSet(plain.textureId);
     if (set) {
       for (const t of [set.map, set.normalMap, set.roughnessMap]) t.repeat.set(l / set.physicalSize.long, w / set.physicalSize.short);
       texture = set.map; normal = set.normalMap; rough = set.roughnessMap;
       forceRough = !paint;
     } else {
-      texture = h.createLegacyTexture(plain.textureId, w, l);
+      texture = createLegacyTexture(plain.textureId);
     }
   }
   const both = normal && rough;
-  const m = h.createPaintedMaterial(paint, texture, plain.color, alwaysKeep || texture !== null, opacityOf(plain), both ? normal : null, both ? rough : null);
+  const m = paintedMaterial(paint, texture, plain.color, alwaysKeep || texture !== null, opacityOf(plain), both ? normal : null, both ? rough : null);
   if (forceRough && 'roughness' in m) (m as MeshStandardMaterial).roughness = 1;
   return m;
 }
@@ -411,7 +419,7 @@ export function createMergedMesh(plain: ObjectPlain): Mesh {
 
 // ---- dispatch -----------------------------------------------------------------
 
-/** The display mesh of a record of a geometry type; annotation types go to their own builders. */
+/** The display mesh of a record of a geometry type (annotations build their own). */
 export function createMeshForPlain(plain: ObjectPlain): Object3D {
   switch (plain.type) {
     case 'lumber':
@@ -428,11 +436,8 @@ export function createMeshForPlain(plain: ObjectPlain): Object3D {
     case 'polygon': return createPolygonMesh(plain);
     case 'boolean': return createBooleanMesh(plain);
     case 'merged': return createMergedMesh(plain);
-    default: {
-      const name = `create${plain.type[0].toUpperCase()}${plain.type.slice(1)}Mesh` as Parameters<typeof buildMesh>[0];
-      if (hasMeshBuilder(name)) return buildMesh(name, plain);
-      throw new Error(`createMeshFromPlain: no mesh builder for type '${plain.type}'`);
-    }
+    default:
+      throw new Error(`createMeshForPlain: no mesh builder for type '${plain.type}'`);
   }
 }
 

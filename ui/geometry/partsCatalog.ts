@@ -1,5 +1,4 @@
-import { getUiLanguage, t } from '../foundation/i18n';
-import { userModelName, userPartsStore, type UserPart } from './userPartsStore';
+import { getUiLanguage } from '../foundation/i18n';
 
 export interface PartsCatalogEntry {
   modelName: string;
@@ -102,36 +101,8 @@ export function builtinCatalogModelNames(): string[] {
   return ROWS.flatMap(([id, , entries]) => entries.map(([file]) => `${id}/${file}.dmesh`));
 }
 
-const userCategoryLabel = () => t('parts.userCategory');
-
-const userPartLabel = (part: UserPart) => (part.label ? part.label : part.sourceFileName);
-
-export function getPartsCatalogWithUserParts(): BuiltinPartsCatalog {
-  const base = getPartsCatalog();
-  const parts = userPartsStore.getState().parts;
-  if (parts.length === 0) return base;
-  const groups = new Map<string, PartsCatalogEntry[]>();
-  for (const part of parts) {
-    const name = (part.category ?? '').trim() || userCategoryLabel();
-    let list = groups.get(name);
-    if (!list) groups.set(name, (list = []));
-    list.push({ modelName: userModelName(part.id), label: userPartLabel(part) });
-  }
-  return {
-    ...base,
-    categories: [
-      ...base.categories,
-      ...[...groups].map(([name, entries]) => ({ id: `user:${name}`, label: name, entries })),
-    ],
-  };
-}
-
-export function findPartsCatalogEntry(modelName: string): PartsCatalogEntry | undefined {
-  const userId = /^User\/(.*)\.dmesh$/.exec(modelName)?.[1];
-  if (userId !== undefined) {
-    const part = userPartsStore.getState().getPart(userId);
-    if (part) return { modelName, label: userPartLabel(part) };
-  }
+/** The built-in catalogue entry of a model name. */
+export function findBuiltinPartsCatalogEntry(modelName: string): PartsCatalogEntry | undefined {
   for (const c of getPartsCatalog().categories) {
     const e = c.entries.find((x) => x.modelName === modelName);
     if (e) return e;

@@ -2,7 +2,6 @@ import {
   BoxGeometry, BufferGeometry, DoubleSide, EdgesGeometry, Float32BufferAttribute, Group, Line, LineBasicMaterial,
   LineDashedMaterial, LineSegments, Mesh, MeshBasicMaterial, MeshStandardMaterial, Object3D, RingGeometry, Vector3,
 } from 'three';
-import { buildMesh, hasMeshBuilder } from '../model/meshBuilders';
 import { createDimensionPlain } from '../model/records';
 import type { ObjectPlain, ScrewPlain, Vec3 } from '../model/types';
 import { finishObjectMesh } from './finishObjectMesh';
@@ -184,15 +183,17 @@ export function screwDimensionPlans(layout: string, orientation: string, positio
   return plans;
 }
 
-function dimensionMesh(plan: ScrewDimensionPlan): Object3D | null {
-  if (!hasMeshBuilder('createDimensionMesh')) return null;
+function dimensionMesh(plan: ScrewDimensionPlan, build: ((plain: ObjectPlain) => Object3D) | undefined): Object3D | null {
+  if (!build) return null;
   const plain = createDimensionPlain(plan.from, plan.to);
   plain.size = { ...plain.size, x: 2 * plan.offset };
-  return buildMesh('createDimensionMesh', plain as ObjectPlain);
+  return build(plain as ObjectPlain);
 }
 
 export interface ScrewMeshOptions {
   skipDimensions?: boolean;
+  /** Builds the dimension lines' meshes; without it the screw shows none. */
+  dimensionMesh?: (plain: ObjectPlain) => Object3D;
 }
 
 export function createScrewMesh(plain: ObjectPlain, options: ScrewMeshOptions = {}): Mesh {
@@ -238,7 +239,7 @@ export function createScrewMesh(plain: ObjectPlain, options: ScrewMeshOptions = 
     for (const q of positions) layoutGroup.add(dashedLine(ctx, new Vector3(q.x, -reach + y, q.z), new Vector3(q.x, reach + y, q.z)));
     if (!ctx.skipDimensions) {
       for (const plan of screwDimensionPlans(p.layout, p.orientation, positions, ctx.faceWidth, ctx.faceDepth)) {
-        const m = dimensionMesh(plan);
+        const m = dimensionMesh(plan, options.dimensionMesh);
         if (m) {
           m.userData.isScrewDimension = true;
           layoutGroup.add(m);

@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, bench, describe, expect } from 'vitest';
 import type { ManifoldToplevel } from 'manifold-3d';
-import { SphereGeometry } from 'three';
+import { Mesh, SphereGeometry, Vector3 } from 'three';
 import { createLumberPlain } from '../model/records';
 import { budgetCheck, timed, timedAsync } from './benchBudget';
 import { dropDistance } from './dropDistance';
@@ -25,6 +25,7 @@ const b = new SphereGeometry(0.1, 100, 50).translate(0.05, 0, 0);
 const unionSamples: number[] = [];
 const fullPathSamples: number[] = [];
 const repeatSamples: number[] = [];
+const dropSamples: number[] = [];
 let growsInRun = -1;
 let liveAfterRun = -1;
 
@@ -32,6 +33,13 @@ const plainA = createLumberPlain({ size: { x: 0.1, y: 0.1, z: 0.5 }, position: {
 const plainB = createLumberPlain({ size: { x: 0.1, y: 0.1, z: 0.5 }, position: { x: 0.1, y: 0.05, z: 0 } });
 const moving = createBoxPartMesh(createLumberPlain({ size: { x: 0.1, y: 0.1, z: 0.1 }, position: { x: 0, y: 0.6, z: 0 } }));
 const below = createBoxPartMesh(createLumberPlain({ size: { x: 0.3, y: 0.1, z: 0.3 }, position: { x: 0, y: 0.05, z: 0 } }));
+
+// A 10,000-triangle part 1 m above a 20 mm shelf: the drop walks the fall in steps of
+// half the shelf's thickness from where the shelf can first be reached, then bisects.
+const ball = new Mesh(new SphereGeometry(0.1, 100, 50));
+ball.position.set(0, 1.62, 0);
+ball.userData.objectSize = new Vector3(0.2, 0.2, 0.2);
+const shelf = createBoxPartMesh(createLumberPlain({ size: { x: 0.4, y: 0.02, z: 0.4 }, position: { x: 0, y: 0.51, z: 0 } }));
 
 async function mergesAndDrops(n: number): Promise<void> {
   for (let i = 0; i < n; i++) {
@@ -64,6 +72,13 @@ describe('solid operations', () => {
     });
   }, { iterations: 10, warmupIterations: 2 });
 
+  bench('drop of a 10,000-triangle part onto a 20 mm shelf (budget: 10 unions of the peer above)', async () => {
+    await timedAsync(dropSamples, async () => {
+      const d = await dropDistance([ball], [shelf]);
+      if (Math.abs(d - 1) > 0.0001) throw new Error(`the part dropped ${d} m, not 1 m`);
+    });
+  }, { iterations: 10, warmupIterations: 1 });
+
   bench('200 merges and drops in a row keep the heap size', async () => {
     await mergesAndDrops(20);
     const before = grows;
@@ -76,6 +91,12 @@ describe('solid operations', () => {
 afterAll(() => {
   budgetCheck('union of two 10,000-triangle solids', unionSamples, { median: 50 });
   budgetCheck('union from display geometry and back', fullPathSamples, { median: Infinity });
+  const median = (xs: number[]) => [...xs].sort((x, y) => x - y)[Math.floor(xs.length / 2)];
+  if (dropSamples.length > 0 && unionSamples.length > 0) {
+    const ratio = median(dropSamples) / median(unionSamples);
+    console.log(`drop onto a 20 mm shelf: ${ratio.toFixed(1)} unions of two 10,000-triangle solids (bounded by the steps over the shelf plus about 14 bisections)`);
+    if (ratio > 10) throw new Error(`drop onto a 20 mm shelf took ${ratio.toFixed(1)} unions, over its budget of 10`);
+  }
   console.log(`200 merges and drops: heap grew ${growsInRun} times, ${liveAfterRun} solids left`);
   if (growsInRun > 0) throw new Error(`200 merges and drops grew the solid library's heap ${growsInRun} times`);
   if (liveAfterRun !== 0) throw new Error(`${liveAfterRun} solids were not freed`);

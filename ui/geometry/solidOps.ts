@@ -1,5 +1,5 @@
 import type { Manifold, ManifoldToplevel } from 'manifold-3d';
-import { Box3, BufferAttribute, BufferGeometry, BufferGeometryLoader, Matrix4, Quaternion, Vector3 } from 'three';
+import { Box3, BufferAttribute, BufferGeometry, Matrix4, Quaternion, Vector3 } from 'three';
 import type { MergeOperation, MeshGeometryJSON, ObjectPlain, Quat, Vec3 } from '../model/types';
 import { toCreasedNormalsPrecise } from './creaseNormals';
 import { mergePositions } from './vertexMerge';
@@ -210,21 +210,3 @@ export async function solidOperation(plains: readonly ObjectPlain[], operation: 
     geoms.forEach((g) => g.dispose());
   }
 }
-
-/** Reads a geometry stored in the renderer's JSON form; empty for a missing or broken one. */
-export function geometryFromJSON(json: MeshGeometryJSON | undefined | null): BufferGeometry {
-  const empty = () => {
-    const g = new BufferGeometry();
-    g.setAttribute('position', new BufferAttribute(new Float32Array(0), 3));
-    g.setAttribute('normal', new BufferAttribute(new Float32Array(0), 3));
-    return g;
-  };
-  if (!json || typeof json !== 'object' || !json.data) return empty();
-  try {
-    const g = new BufferGeometryLoader().parse(json as unknown as Parameters<BufferGeometryLoader['parse']>[0]);
-    return g.getAttribute('position') ? g : empty();
-  } catch {
-    return empty();
-  }
-}
-

@@ -1,4 +1,4 @@
-import { isDesktopHost } from '../foundation/desktopHost';
+import { isDesktopHost } from '../platform/desktopHost';
 import { invoke } from '../platform/hostBridge';
 
 /** Writes text to the system clipboard (the host's inside the desktop host). */

@@ -1,7 +1,8 @@
-// Links that other subsystems set when they load (the geometry subsystem's mesh
-// library and text measurer, the standard-set store). Kept in a module of its own
-// without imports so they can be set while the stores are still loading.
-import type { ObjectPlain, PlainOf, Vec3 } from './types';
+// What the object store and the model classes look up outside the model: the mesh
+// parts of the built-in and user libraries, and the size of a catalogue standard.
+import { createPartMeshResolver, findPartsCatalogEntry } from '../catalog/partLibrary';
+import type { DmeshResolver } from '../geometry/dmeshResolver';
+import type { Vec3 } from './types';
 
 /** A mesh part as the mesh resolver gives it (the .dmesh record). */
 export interface DmeshLike {
@@ -23,29 +24,27 @@ export interface PolygonSource {
   labelOf?(modelName: string): string | null;
 }
 
-/** Measures a text part's aspect ratio with the current font. */
-export type TextAspectMeasurer = (plain: PlainOf<'extrude'>) => { aspect: number; fallback: boolean } | null;
-
 /** Finds a catalogue standard's size. */
 export type StandardSizeResolver = (setId: string, standardId: string) => Vec3 | null;
 
+// The built-in library is parsed on the first lookup; user parts are looked up each time.
+let resolver: DmeshResolver | null = null;
+const meshLibrary: PolygonSource = {
+  resolve: (name) => (resolver ??= createPartMeshResolver())(name),
+  labelOf: (name) => findPartsCatalogEntry(name)?.label ?? null,
+};
+
 export const links: {
   polygonSource: PolygonSource | null;
-  textAspectMeasurer: TextAspectMeasurer | null;
   standardSizeResolver: StandardSizeResolver | null;
-} = { polygonSource: null, textAspectMeasurer: null, standardSizeResolver: null };
+} = { polygonSource: meshLibrary, standardSizeResolver: null };
 
-/** The mesh resolver and catalogue labels used by `addPolygon` (registered by the mesh library). */
+/** Puts another mesh source in place of the library (tests); null restores the library. */
 export function setPolygonSource(source: PolygonSource | null): void {
-  links.polygonSource = source;
+  links.polygonSource = source ?? meshLibrary;
 }
 
-export function setTextAspectMeasurer(measurer: TextAspectMeasurer | null): void {
-  links.textAspectMeasurer = measurer;
-}
-
+/** The standard-set store's size lookup; set once by the page at start-up. */
 export function setStandardSizeResolver(resolver: StandardSizeResolver | null): void {
   links.standardSizeResolver = resolver;
 }
-
-export type { ObjectPlain };

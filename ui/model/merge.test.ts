@@ -1,6 +1,5 @@
 import { BufferGeometry, Vector3, type Mesh } from 'three';
 import { beforeEach, describe, expect, it } from 'vitest';
-import '../geometry';
 import { editorStore } from './editorStore';
 import { historyStore } from './historyStore';
 import { layerStore } from './layerStore';

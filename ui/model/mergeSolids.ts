@@ -1,23 +1,9 @@
 // Building a merged object from source records through the solid operations of
-// the geometry subsystem (registered by it; loaded on first use).
+// the geometry subsystem (its solid library loads on first use).
 import { t } from '../foundation/i18n';
+import { solidOperation } from '../geometry/solidOps';
 import { newObjectId } from './records';
-import type { MergeOperation, MeshGeometryJSON, ObjectPlain, Quat, Vec3 } from './types';
-
-export interface SolidOperationResult {
-  meshGeometry: MeshGeometryJSON;
-  position: Vec3;
-  quaternion: Quat;
-  size: Vec3;
-}
-
-/** Runs a union, difference or intersection over records, the base first. */
-export type SolidOperationFn = (plains: ObjectPlain[], operation: MergeOperation) => Promise<SolidOperationResult>;
-
-let solidOperation: SolidOperationFn | null = null;
-export function setSolidOperation(fn: SolidOperationFn | null): void {
-  solidOperation = fn;
-}
+import type { MergeOperation, ObjectPlain } from './types';
 
 const SUFFIX_KEYS: Record<MergeOperation, string> = {
   union: 'objects.mergedSuffixUnion',
@@ -28,10 +14,10 @@ const SUFFIX_KEYS: Record<MergeOperation, string> = {
 /** The merged record of the sources (the base at baseIndex). */
 export async function mergePlains(plains: readonly ObjectPlain[], baseIndex: number, operation: MergeOperation): Promise<ObjectPlain> {
   if (plains.length < 2) throw new Error('MergedModel.mergeFromPlains: at least 2 models required');
-  if (!solidOperation) throw new Error('solid operations are not available');
   const base = plains[baseIndex] ?? plains[0];
   const ordered = [base, ...plains.filter((_, i) => i !== baseIndex)];
   const result = await solidOperation(ordered, operation);
+  result.geometry.dispose();
 
   const originals: ObjectPlain[] = [];
   let baseMaterialIndex = 0;

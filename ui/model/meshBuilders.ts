@@ -1,44 +1,53 @@
-// The mesh builders each model class calls. They come from the geometry
-// subsystem's mesh factory, which registers them when it loads (it depends on
-// the model classes itself, so the link is made at run time, not by import).
+// The mesh builder each model class calls: the geometry subsystem's mesh factory for
+// parts; annotations build their own meshes.
 import type { Object3D } from 'three';
+import {
+  createBooleanMesh, createBoxPartMesh, createCylinderMesh, createExtrudeMesh, createMergedMesh, createPolygonMesh,
+  createRoundBoardMesh, createSteelProfileMesh, createTubeMesh, createWaveBoardMesh, createWireMeshMesh,
+} from '../geometry/meshFactory';
+import { createScrewMesh } from '../geometry/screwGeometry';
 import type { ObjectPlain } from './types';
 
 export type MeshBuilder = (plain: ObjectPlain) => Object3D;
 
-export interface MeshBuilders {
-  createBoxPartMesh: MeshBuilder;
-  createCylinderMesh: MeshBuilder;
-  createRoundBoardMesh: MeshBuilder;
-  createTubeMesh: MeshBuilder;
-  createWaveBoardMesh: MeshBuilder;
-  createWireMeshMesh: MeshBuilder;
-  createSteelProfileMesh: MeshBuilder;
-  createScrewMesh: MeshBuilder;
-  createExtrudeMesh: MeshBuilder;
-  createPolygonMesh: MeshBuilder;
-  createBooleanMesh: MeshBuilder;
-  createMergedMesh: MeshBuilder;
-  createDimensionMesh: MeshBuilder;
-  createProtractorMesh: MeshBuilder;
-  createCommentMesh: MeshBuilder;
-  createPictureMesh: MeshBuilder;
-  createTextBoardMesh: MeshBuilder;
+/** A type whose mesh builder the page does not have. */
+function missing(name: string): MeshBuilder {
+  return () => {
+    throw new Error(`${name}: no mesh builder for this type`);
+  };
 }
 
-const builders: Partial<MeshBuilders> = {};
+const MESH_BUILDERS = {
+  createBoxPartMesh,
+  createCylinderMesh,
+  createRoundBoardMesh,
+  createTubeMesh,
+  createWaveBoardMesh,
+  createWireMeshMesh,
+  createSteelProfileMesh,
+  // Without a dimension builder a screw is drawn without its dimension lines.
+  createScrewMesh: (plain: ObjectPlain) => createScrewMesh(plain),
+  createExtrudeMesh,
+  createPolygonMesh,
+  createBooleanMesh,
+  createMergedMesh,
+  createDimensionMesh: missing('createDimensionMesh'),
+  createProtractorMesh: missing('createProtractorMesh'),
+  createCommentMesh: missing('createCommentMesh'),
+  createPictureMesh: missing('createPictureMesh'),
+  createTextBoardMesh: missing('createTextBoardMesh'),
+} satisfies Record<string, MeshBuilder>;
 
-/** Registers some or all builders (the mesh factory and the annotation builders). */
-export function registerMeshBuilders(entries: Partial<MeshBuilders>): void {
-  Object.assign(builders, entries);
+export type MeshBuilders = typeof MESH_BUILDERS;
+
+// Tests draw every object as a plain box of its size.
+let standIn: MeshBuilder | null = null;
+
+/** Replaces every builder by one (for tests); null restores the real builders. */
+export function substituteMeshBuilder(builder: MeshBuilder | null): void {
+  standIn = builder;
 }
 
 export function buildMesh(name: keyof MeshBuilders, plain: ObjectPlain): Object3D {
-  const builder = builders[name];
-  if (!builder) throw new Error(`${name}: mesh builder not registered`);
-  return builder(plain);
-}
-
-export function hasMeshBuilder(name: keyof MeshBuilders): boolean {
-  return builders[name] !== undefined;
+  return (standIn ?? MESH_BUILDERS[name])(plain);
 }

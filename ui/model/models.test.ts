@@ -259,3 +259,23 @@ describe('quarter turn of a board', () => {
     expect(vertexSet(turned, null)).toEqual(vertexSet(plain as BoardPlain, back));
   });
 });
+
+describe('flags by type', () => {
+  // [shape editable, edge cuts editable, folder colour target, recursive raycast]
+  const differing: Partial<Record<string, [boolean, boolean, boolean, boolean]>> = {
+    extrude: [true, false, true, false],
+    polygon: [false, true, true, false],
+    boolean: [false, true, true, false],
+    merged: [false, true, true, false],
+    screw: [true, true, false, false],
+    dimension: [true, true, false, true],
+    protractor: [true, true, false, true],
+    comment: [false, true, false, true],
+    picture: [true, true, false, false],
+    textBoard: [true, true, false, false],
+  };
+  it.each(RECORDS.map(([type, plain]) => [type, differing[type] ?? [true, true, true, false], plain] as const))('%s: %j', (_type, flags, plain) => {
+    const model = modelFromPlain(plain)!;
+    expect([model.isShapeEditable(), model.isEdgeCutEditable(), model.isFolderColorTarget(), model.needsRecursiveRaycast()]).toEqual(flags);
+  });
+});

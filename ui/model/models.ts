@@ -2,6 +2,7 @@ import { BufferGeometry, Euler, Quaternion, Vector3, type Object3D } from 'three
 import { applyEdgeHighlight } from './appearance';
 import { buildMesh, type MeshBuilders } from './meshBuilders';
 import { mergePlains } from './mergeSolids';
+import { measureTextAspect } from '../geometry/textAspect';
 import { links } from './linkHooks';
 import {
   ALL_HANDLES,
@@ -44,7 +45,30 @@ import type {
   WireMeshSubType,
 } from './types';
 
-export { setStandardSizeResolver, setTextAspectMeasurer, type StandardSizeResolver, type TextAspectMeasurer } from './linkHooks';
+export { setStandardSizeResolver, type StandardSizeResolver } from './linkHooks';
+
+/** Where a type differs from the base: shape tools, folder colours, picking. */
+interface TypeFlags {
+  shapeEditable?: boolean;
+  edgeCutEditable?: boolean;
+  folderColorTarget?: boolean;
+  recursiveRaycast?: boolean;
+}
+
+const ANNOTATION_FLAGS: TypeFlags = { folderColorTarget: false, recursiveRaycast: true };
+
+const TYPE_FLAGS: Partial<Record<ObjectType, TypeFlags>> = {
+  extrude: { edgeCutEditable: false },
+  polygon: { shapeEditable: false },
+  boolean: { shapeEditable: false },
+  merged: { shapeEditable: false },
+  screw: { folderColorTarget: false },
+  dimension: ANNOTATION_FLAGS,
+  protractor: ANNOTATION_FLAGS,
+  comment: { ...ANNOTATION_FLAGS, shapeEditable: false },
+  picture: { folderColorTarget: false },
+  textBoard: { folderColorTarget: false },
+};
 
 abstract class BuiltModel extends ModelBase {
   protected abstract readonly builder: keyof MeshBuilders;
@@ -54,6 +78,18 @@ abstract class BuiltModel extends ModelBase {
   }
   createMesh(): Object3D {
     return buildMesh(this.builder, this.toPlain());
+  }
+  isShapeEditable(): boolean {
+    return TYPE_FLAGS[this.type]?.shapeEditable ?? super.isShapeEditable();
+  }
+  isEdgeCutEditable(): boolean {
+    return TYPE_FLAGS[this.type]?.edgeCutEditable ?? super.isEdgeCutEditable();
+  }
+  isFolderColorTarget(): boolean {
+    return TYPE_FLAGS[this.type]?.folderColorTarget ?? super.isFolderColorTarget();
+  }
+  needsRecursiveRaycast(): boolean {
+    return TYPE_FLAGS[this.type]?.recursiveRaycast ?? super.needsRecursiveRaycast();
   }
 }
 
@@ -254,7 +290,6 @@ const ROUND_EXTRUDE_SHAPES = new Set(['circle', 'cone', 'frustum', 'pipe']);
 const X_SYMMETRIC_EXTRUDE_SHAPES = new Set(['circle', 'cone', 'frustum', 'pipe', 'sphere']);
 const HOLE_EXTRUDE_SHAPES = new Set(['roundHole', 'hexagonalHole', 'pipe']);
 
-
 export class ExtrudeModel extends BuiltModel {
   readonly type = 'extrude' as const;
   protected readonly builder = 'createExtrudeMesh' as const;
@@ -266,11 +301,6 @@ export class ExtrudeModel extends BuiltModel {
   declare topDiameter?: number;
   declare text?: string;
   declare textAspectRatio?: number;
-
-
-  isEdgeCutEditable(): boolean {
-    return false;
-  }
 
   attachMesh(mesh: Object3D): void {
     super.attachMesh(mesh);
@@ -345,9 +375,8 @@ export class ExtrudeModel extends BuiltModel {
 
   /** Measures the text with the current font; true when the ratio or the width changed. */
   remeasureTextAspect(): boolean {
-    const measure = links.textAspectMeasurer;
-    if (this.extrudeShape !== 'text' || !measure) return false;
-    const measured = measure(this.toPlain() as PlainOf<'extrude'>);
+    if (this.extrudeShape !== 'text') return false;
+    const measured = measureTextAspect(this.toPlain() as PlainOf<'extrude'>);
     if (!measured || measured.fallback || !(measured.aspect > 0)) return false;
     const ratioChanged = this.textAspectRatio === undefined || Math.abs(this.textAspectRatio - measured.aspect) >= 1e-9;
     this.textAspectRatio = measured.aspect;
@@ -414,9 +443,6 @@ export class PolygonModel extends BuiltModel {
   declare unitPrice?: number;
   declare snapVertices?: Vec3[];
   declare noOutline?: boolean;
-  isShapeEditable(): boolean {
-    return false;
-  }
   getManipulatorAnchor(): Vector3 {
     return toVector3(this.position);
   }
@@ -434,9 +460,6 @@ export class BooleanModel extends BuiltModel {
   declare faces: BooleanFace[];
   declare sourceMaterials: BooleanSourceMaterial[];
   declare opacity?: number;
-  isShapeEditable(): boolean {
-    return false;
-  }
   getSnapVertices(mesh: Object3D | null): Vector3[] {
     return featureVertices(mesh ?? this.mesh);
   }
@@ -452,9 +475,6 @@ export class MergedModel extends BuiltModel {
   /** A new merged model of the sources through the solid library (loaded on first use). */
   static async mergeFromPlains(plains: readonly ObjectPlain[], baseIndex: number, operation: MergeOperation): Promise<MergedModel> {
     return MergedModel.fromPlain(await mergePlains(plains, baseIndex, operation));
-  }
-  isShapeEditable(): boolean {
-    return false;
   }
   getSnapVertices(mesh: Object3D | null): Vector3[] {
     return featureVertices(mesh ?? this.mesh);
@@ -520,9 +540,6 @@ export class ScrewModel extends BuiltModel {
   declare linePattern2?: number;
   declare lineWidth?: number;
   declare screwPosition?: number;
-  isFolderColorTarget(): boolean {
-    return false;
-  }
   getManipulatorAnchor(): Vector3 {
     return toVector3(this.position);
   }
@@ -573,12 +590,6 @@ abstract class AnnotationModel extends BuiltModel {
   declare textVisible: boolean;
   declare fontSize: number;
   declare billboard: boolean;
-  isFolderColorTarget(): boolean {
-    return false;
-  }
-  needsRecursiveRaycast(): boolean {
-    return true;
-  }
   getSnapEdges(): null {
     return null;
   }
@@ -727,15 +738,6 @@ export class CommentModel extends BuiltModel {
   declare fontSize: number;
   declare backgroundColor: ColorRGBA;
   declare billboard: boolean;
-  isFolderColorTarget(): boolean {
-    return false;
-  }
-  isShapeEditable(): boolean {
-    return false;
-  }
-  needsRecursiveRaycast(): boolean {
-    return true;
-  }
   getMiddlePoint(): Vector3 {
     return toVector3(this.position).add(toVector3(this.arrowPoint)).multiplyScalar(0.5);
   }
@@ -796,9 +798,6 @@ export class PictureModel extends BuiltModel {
   declare aspectRatio: number;
   declare dispPattern: number;
   declare contentRotation: number;
-  isFolderColorTarget(): boolean {
-    return false;
-  }
   rebuildMeshInPlace(mesh: Object3D, size: Vec3, position: Vec3, _options: RebuildOptions = {}): void {
     this.rebuildFromFresh(mesh, size, position, true);
   }
@@ -818,9 +817,6 @@ export class TextBoardModel extends BuiltModel {
   declare backgroundColor: ColorRGBA;
   declare frameVisible: boolean;
   declare contentRotation: number;
-  isFolderColorTarget(): boolean {
-    return false;
-  }
   rebuildMeshInPlace(mesh: Object3D, size: Vec3, position: Vec3, options: RebuildOptions = {}): void {
     const keepText = options.skipExpensive === true;
     this.rebuildFromFresh(mesh, size, position, true, keepText ? (c) => c.userData?.isTextGroup === true : undefined);
@@ -859,4 +855,11 @@ export type AnyModel = InstanceType<(typeof MODEL_CLASSES)[ObjectType]>;
 export function modelFromPlain(plain: ObjectPlain): AnyModel | null {
   const C = (MODEL_CLASSES as Record<string, { fromPlain(p: ObjectPlain): AnyModel } | undefined>)[plain?.type];
   return C && Object.prototype.hasOwnProperty.call(MODEL_CLASSES, plain.type) ? C.fromPlain(plain) : null;
+}
+
+/** The display mesh of a record, made by its model class. */
+export function createMeshFromPlain(plain: ObjectPlain): Object3D {
+  const model = modelFromPlain(plain);
+  if (!model) throw new Error(`createMeshFromPlain: unknown object type '${String((plain as { type?: unknown })?.type)}'`);
+  return model.createMesh();
 }

@@ -42,8 +42,6 @@ import {
 } from './records';
 import { addMeshFor, getSceneSink, meshOf, removeMeshOf } from './sceneSink';
 import { links, type DmeshLike } from './linkHooks';
-// The geometry subsystem links its mesh builders and solid operations into the model.
-import '../geometry';
 import type { FaceKey, LayerRecord, ObjectPlain, ObjectType, PlainPatch, Quat, StandardLike, Vec3 } from './types';
 
 export const ANIM_STEP_MS = 300;

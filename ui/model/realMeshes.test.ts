@@ -1,7 +1,7 @@
 import { Box3, Vector3, type Mesh } from 'three';
 import { describe, expect, it } from 'vitest';
-import '../geometry';
-import { modelFromPlain } from './models';
+import { links } from './linkHooks';
+import { createMeshFromPlain, modelFromPlain } from './models';
 import { createBoardPlain, createCylinderPlain, createLumberPlain, createTubePlain } from './records';
 import type { ObjectPlain } from './types';
 
@@ -55,5 +55,19 @@ describe('resizing real meshes in place', () => {
     const child = mesh.children.find((c) => (c as Mesh).isMesh && !c.userData.isEdgeLine) as Mesh;
     const material = (Array.isArray(child.material) ? child.material[0] : child.material) as { transparent: boolean };
     expect(material.transparent).toBe(true);
+  });
+});
+
+describe('meshes and mesh parts from the geometry subsystem', () => {
+  it('resolves built-in mesh parts and their catalogue labels', () => {
+    const brick = links.polygonSource?.resolve('Brick/Brick (Common).dmesh');
+    expect(brick?.faces.length).toBeGreaterThan(0);
+    expect(links.polygonSource?.labelOf?.('Tile/Interior Tile 50 Square.dmesh')).toBeTruthy();
+  });
+
+  it("makes a record's mesh through its model", () => {
+    const plain = createLumberPlain();
+    expect(createMeshFromPlain(plain).userData.objectId).toBe(plain.id);
+    expect(() => createMeshFromPlain({ ...plain, type: 'nothing' } as never)).toThrow(/unknown object type/);
   });
 });

@@ -5,7 +5,7 @@ import { resetDisplayIdCounter } from './displayIds';
 import { editorStore } from './editorStore';
 import { historyStore } from './historyStore';
 import { layerStore } from './layerStore';
-import { registerMeshBuilders, type MeshBuilders } from './meshBuilders';
+import { substituteMeshBuilder } from './meshBuilders';
 import type { ModelBase } from './modelBase';
 import { objectStore } from './objectStore';
 import { registerSceneSink, type SceneSink } from './sceneSink';
@@ -26,17 +26,9 @@ export function boxMeshOf(plain: ObjectPlain): Object3D {
   return mesh;
 }
 
-const BOX_BUILDERS: Partial<MeshBuilders> = Object.fromEntries(
-  [
-    'createBoxPartMesh', 'createCylinderMesh', 'createRoundBoardMesh', 'createTubeMesh', 'createWaveBoardMesh', 'createWireMeshMesh',
-    'createSteelProfileMesh', 'createScrewMesh', 'createExtrudeMesh', 'createPolygonMesh', 'createBooleanMesh', 'createMergedMesh',
-    'createDimensionMesh', 'createProtractorMesh', 'createCommentMesh', 'createPictureMesh', 'createTextBoardMesh',
-  ].map((name) => [name, boxMeshOf]),
-);
-
-/** Registers box meshes for every type (where no real builder is wanted). */
+/** Draws every type as a box mesh (where no real builder is wanted). */
 export function useBoxMeshBuilders(): void {
-  registerMeshBuilders(BOX_BUILDERS);
+  substituteMeshBuilder(boxMeshOf);
 }
 
 export class TestScene implements SceneSink {

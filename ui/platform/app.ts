@@ -1,5 +1,5 @@
 // Facts about the running application from the host.
-import { isDesktopHost } from '../foundation/desktopHost';
+import { isDesktopHost } from './desktopHost';
 import { invoke } from './hostBridge';
 
 /** The running version, or null outside the desktop host. */

@@ -1,5 +1,5 @@
 // The command line the application was started with: the project file named there, if any.
-import { isDesktopHost } from '../foundation/desktopHost';
+import { isDesktopHost } from './desktopHost';
 import { invoke } from './hostBridge';
 
 export interface ArgMatch {

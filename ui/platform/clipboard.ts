@@ -1,5 +1,5 @@
 // The system clipboard: the host's (GTK) inside the desktop host, the browser's elsewhere.
-import { isDesktopHost } from '../foundation/desktopHost';
+import { isDesktopHost } from './desktopHost';
 import { bytesToBase64 } from './bytes';
 import { invoke } from './hostBridge';
 

@@ -1,7 +1,7 @@
 // Native dialogs of the desktop host. A chosen path is admitted to the host's file-system
 // scope, so the page may then read or write it. Outside the host the dialogs do not exist:
 // they answer null, and callers use a file input or a download link instead (below).
-import { isDesktopHost } from '../foundation/desktopHost';
+import { isDesktopHost } from './desktopHost';
 import { invoke } from './hostBridge';
 
 export interface DialogFilter {

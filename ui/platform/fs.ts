@@ -1,6 +1,6 @@
 // File access. Inside the desktop host every call goes to the host, which allows only paths of
 // the file-system scope; outside it the files live in an in-memory store for the page's life.
-import { isDesktopHost } from '../foundation/desktopHost';
+import { isDesktopHost } from './desktopHost';
 import { base64ToBytes, bytesToBase64 } from './bytes';
 import { invoke } from './hostBridge';
 import { MEMORY_APP_DATA_DIR, MEMORY_DOCUMENT_DIR, dirnameLocal } from './path';

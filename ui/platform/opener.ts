@@ -1,6 +1,6 @@
 // Opening an address (or a file) with the system's handler. The host opens http, https and
 // mailto addresses and files inside its scope; outside the host a new browser window opens.
-import { isDesktopHost } from '../foundation/desktopHost';
+import { isDesktopHost } from './desktopHost';
 import { invoke } from './hostBridge';
 
 const BROWSER_SCHEMES = ['http:', 'https:', 'mailto:'];

@@ -1,6 +1,6 @@
 // Paths: the host resolves its folders and joins paths; outside it the same rules run here on
 // the in-memory store's folders.
-import { isDesktopHost } from '../foundation/desktopHost';
+import { isDesktopHost } from './desktopHost';
 import { invoke } from './hostBridge';
 
 /** Folders of the in-memory store used outside the desktop host. */

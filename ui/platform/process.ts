@@ -1,5 +1,5 @@
 // Starting the application again. Outside the desktop host the page reloads instead.
-import { isDesktopHost } from '../foundation/desktopHost';
+import { isDesktopHost } from './desktopHost';
 import { invoke } from './hostBridge';
 
 export async function relaunch(): Promise<void> {

@@ -1,6 +1,6 @@
 // The host's self-updater: the check, and the download and install with progress. Outside the
 // desktop host there are no updates.
-import { isDesktopHost } from '../foundation/desktopHost';
+import { isDesktopHost } from './desktopHost';
 import { invoke, listen } from './hostBridge';
 
 export const UPDATER_PROGRESS_EVENT = 'updater:progress';

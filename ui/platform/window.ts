@@ -1,6 +1,6 @@
 // The host window as the page's own title bar uses it. Outside the desktop host the browser owns
 // its window: the actions do nothing and the queries answer false.
-import { isDesktopHost } from '../foundation/desktopHost';
+import { isDesktopHost } from './desktopHost';
 import { invoke, listen } from './hostBridge';
 
 export const CLOSE_REQUESTED_EVENT = 'window:close_requested';

@@ -5,7 +5,7 @@ import { useStore } from 'zustand';
 import { ConfirmDialogHost } from '../foundation/ConfirmDialogHost';
 import { confirmSaveDialog } from '../foundation/confirmDialog';
 import { t } from '../foundation/i18n';
-import { isDesktopHost } from '../foundation/desktopHost';
+import { isDesktopHost } from '../platform/desktopHost';
 import { SnackbarProvider } from '../foundation/SnackbarProvider';
 import { editorStore } from '../model/editorStore';
 import { AppTitleBar } from './AppTitleBar';

@@ -1,11 +1,11 @@
 // The in-window menu bar: File, Edit, Select, View and Help, or one menu button when narrow.
 import { Menu as MenuIcon } from 'lucide-react';
 import { useStore } from 'zustand';
-import { isDesktopHost } from '../foundation/desktopHost';
+import { isDesktopHost } from '../platform/desktopHost';
 import { useLanguage } from '../foundation/i18nContext';
 import { MenuBar, MenuButton, MenuItem, MenuSeparator, MenuSubmenu } from '../foundation/MenuBar';
 import { settingsStore } from '../foundation/settingsStore';
-import { useNarrowWindow } from '../foundation/toolbarKit';
+import { useNarrowWindow } from '../foundation/widthQueries';
 import { editorStore, PERSPECTIVE_FOV, type DrawMode, type PartsLabelDisplayMode, type PerspectiveStrength } from '../model/editorStore';
 import { shortcutKeyCaps, shortcutLabelFor } from './commandRegistry';
 import { getEngine } from './engineAccess';

@@ -1,6 +1,6 @@
 // The start component: the application root with its fade-in, the account and update dialogs.
 import { useEffect, useState } from 'react';
-import { isDesktopHost } from '../foundation/desktopHost';
+import { isDesktopHost } from '../platform/desktopHost';
 import { App } from './App';
 import { laterComponent, laterExport, useLaterStore } from './laterModules';
 import { LaterSlot } from './LaterSlot';

@@ -3,7 +3,7 @@ import { useState, type ComponentType } from 'react';
 import { ChevronUp, FolderTree, Paintbrush, PackagePlus } from 'lucide-react';
 import { useStore } from 'zustand';
 import { useLanguage } from '../foundation/i18nContext';
-import { useNarrowContainer } from '../foundation/toolbarKit';
+import { useNarrowContainer } from '../foundation/widthQueries';
 import { Tooltip } from '../foundation/Tooltip';
 import { leftPanelStore, type LeftPanelTab } from '../model/leftPanelStore';
 import { laterComponent } from './laterModules';

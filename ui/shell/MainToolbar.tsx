@@ -39,13 +39,16 @@ import {
 } from 'lucide-react';
 import { useStore } from 'zustand';
 import { confirmDialog } from '../foundation/confirmDialog';
-import { isDesktopHost } from '../foundation/desktopHost';
+import { isDesktopHost } from '../platform/desktopHost';
 import { t as translate } from '../foundation/i18n';
 import { useLanguage } from '../foundation/i18nContext';
 import { notify } from '../foundation/notify';
 import { NumberField } from '../foundation/NumberField';
 import { Switch } from '../foundation/Switch';
-import { OverflowToolbar, PillRadioGroup, SplitButton, ToolbarGroup, type SplitButtonItem, type ToolbarSection } from '../foundation/toolbarKit';
+import { OverflowToolbar, type ToolbarSection } from '../foundation/OverflowToolbar';
+import { PillRadioGroup } from '../foundation/PillRadioGroup';
+import { SplitButton, type SplitButtonItem } from '../foundation/SplitButton';
+import { ToolbarGroup } from '../foundation/ToolbarGroup';
 import { Tooltip } from '../foundation/Tooltip';
 import { editorStore, type PictureData, type ToolMode } from '../model/editorStore';
 import { layerStore } from '../model/layerStore';

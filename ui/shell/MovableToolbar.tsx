@@ -5,7 +5,7 @@ import { Button } from '../foundation/Button';
 import { useLanguage } from '../foundation/i18nContext';
 import { NumberField } from '../foundation/NumberField';
 import { Switch } from '../foundation/Switch';
-import { ToolbarGroup } from '../foundation/toolbarKit';
+import { ToolbarGroup } from '../foundation/ToolbarGroup';
 import { Tooltip } from '../foundation/Tooltip';
 import { tooltipWithShortcut } from './commandRegistry';
 import { getEngine } from './engineAccess';

@@ -1,6 +1,6 @@
 import type { ReactNode } from 'react';
 import { IconButton } from '../foundation/Button';
-import { useToolbarDensity } from '../foundation/toolbarKit';
+import { useToolbarDensity } from '../foundation/toolbarDensity';
 import { Tooltip } from '../foundation/Tooltip';
 
 /** An icon button of a toolbar with its tooltip; the label shows under normal density when asked. */

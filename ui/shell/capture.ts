@@ -1,5 +1,5 @@
 // Copies a rectangle of the 3D view to the clipboard as a PNG stamped with the product logo.
-import { isDesktopHost } from '../foundation/desktopHost';
+import { isDesktopHost } from '../platform/desktopHost';
 import { getEngine } from './engineAccess';
 import { writeClipboardPicture } from './hostWindow';
 

@@ -2,7 +2,7 @@
 // default keys and the user's overrides into a lookup table, resolves key events to commands
 // and formats key texts. It does not listen to the keyboard: the engine's key handler asks it.
 import { createStore } from 'zustand/vanilla';
-import { isDesktopHost } from '../foundation/desktopHost';
+import { isDesktopHost } from '../platform/desktopHost';
 import { t } from '../foundation/i18n';
 import { notify } from '../foundation/notify';
 import {

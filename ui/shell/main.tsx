@@ -6,7 +6,7 @@ import '../foundation/theme';
 import '../foundation/ui.css';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
-import { isDesktopHost } from '../foundation/desktopHost';
+import { isDesktopHost } from '../platform/desktopHost';
 import { LanguageProvider } from '../foundation/i18nContext';
 import { AppStart } from './AppStart';
 import { runShortcutKeyEvent } from './commandRegistry';

@@ -1,6 +1,6 @@
 // The libraries the application root loads once it is on screen. Each load fails alone with its
 // warning; a load whose subsystem is not built yet is skipped.
-import { isDesktopHost } from '../foundation/desktopHost';
+import { isDesktopHost } from '../platform/desktopHost';
 import { i18n, regionOf } from '../foundation/i18n';
 import { settingsStore } from '../foundation/settingsStore';
 import { editorStore, toolGuideText } from '../model/editorStore';

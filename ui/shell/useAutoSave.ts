@@ -1,7 +1,7 @@
 // The autosave timer of the desktop host: a backup of a changed document every few minutes.
 import { useEffect, useRef } from 'react';
 import { useStore } from 'zustand';
-import { isDesktopHost } from '../foundation/desktopHost';
+import { isDesktopHost } from '../platform/desktopHost';
 import { settingsStore } from '../foundation/settingsStore';
 import { editorStore } from '../model/editorStore';
 import { objectStore } from '../model/objectStore';

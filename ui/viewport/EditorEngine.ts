@@ -27,7 +27,6 @@ import { applyDrawMode } from './drawModes';
 import { easeInCubic, easeOutCubic, runAnimation, type FrameClock } from './frameClock';
 import { setEdgeToolActive, setMaxAnisotropy } from './materials';
 import { disposeObjectTree } from './meshDisposal';
-import { linkMaterialsToMeshFactory } from './meshFactoryLink';
 import { installAcceleratedRaycast } from './raycastSetup';
 import { CameraKeys, applyWheelAction, cameraKeyOf, createOrbitControls, wheelAction } from './navigation';
 import { OutlineRenderer } from './outlineRenderer';
@@ -144,7 +143,6 @@ export class EditorEngine implements SceneSink {
   private constructor(platform: EnginePlatform) {
     this.platform = platform;
     this.clock = platform.clock;
-    linkMaterialsToMeshFactory();
     installAcceleratedRaycast();
     this.cameras = new CameraRig(this.clock, (name) => playSfx(name));
     this.stage.scene.add(this.cameras.perspective, this.cameras.orthographic);

@@ -1,5 +1,5 @@
 import { createStore } from 'zustand/vanilla';
-import type { DmeshData } from './dmesh';
+import type { DmeshData } from '../geometry/dmesh';
 
 /** A mesh the user imported as a part (the full record belongs to the catalogues). */
 export interface UserPart {

@@ -1,6 +1,6 @@
 // @vitest-environment happy-dom
-import { afterEach, describe, expect, it, vi } from 'vitest';
-import { SegmentedControl, SplitButton } from './toolbarKit';
+import { afterEach, describe, expect, it } from 'vitest';
+import { SplitButton } from './SplitButton';
 import { click, mount, unmountAll } from './testUtils';
 
 afterEach(unmountAll);
@@ -31,27 +31,5 @@ describe('SplitButton', () => {
     expect(document.querySelector('[role="menu"]')).toBeNull();
     expect(main().textContent).toBe('rotate');
     expect(main().getAttribute('aria-pressed')).toBe('true');
-  });
-});
-
-describe('SegmentedControl', () => {
-  it('reports a new choice only', () => {
-    const onChange = vi.fn();
-    mount(
-      <SegmentedControl
-        value="a"
-        onChange={onChange}
-        ariaLabel="pick"
-        options={[
-          { value: 'a', label: 'A' },
-          { value: 'b', label: 'B' },
-        ]}
-      />,
-    );
-    const [a, b] = document.querySelectorAll<HTMLElement>('[role="radio"]');
-    click(a);
-    click(b);
-    expect(onChange.mock.calls).toEqual([['b']]);
-    expect(a.getAttribute('aria-checked')).toBe('true');
   });
 });

@@ -1,4 +1,4 @@
-import { hostBridge, invoke } from '../platform/hostBridge';
+import { hostBridge, invoke } from './hostBridge';
 
 /** True exactly when the page runs inside the desktop host. */
 export function isDesktopHost(): boolean {
