@@ -1,7 +1,6 @@
 // The self-updater capability: check the manifest, download the archive with progress events,
 // install it only when its signature is good, then start the new version.
 
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -12,6 +11,7 @@
 #include "shell/capabilities/main_thread.h"
 #include "shell/capabilities/process.h"
 #include "shell/capabilities/services.h"
+#include "shell/test_hooks.h"
 
 namespace varnel::shell::caps {
 namespace fs = std::filesystem;
@@ -29,17 +29,7 @@ UpdaterSettings settings_for(const Application& app) {
   const fs::path program = own_program();
   s.install_dir = program.parent_path();
   s.executable_name = program.filename().string();
-#ifdef VARNEL_TEST_HOOKS
-  // Tests point the updater at their own server, key, certificate and installation.
-  auto env = [](const char* name) -> const char* {
-    const char* v = std::getenv(name);
-    return v && *v ? v : nullptr;
-  };
-  if (const char* v = env("VARNEL_TEST_UPDATER_ENDPOINT")) s.endpoints = {v};
-  if (const char* v = env("VARNEL_TEST_UPDATER_PUBKEY")) s.public_key = v;
-  if (const char* v = env("VARNEL_TEST_UPDATER_CA")) s.ca_file = v;
-  if (const char* v = env("VARNEL_TEST_UPDATER_INSTALL_DIR")) s.install_dir = v;
-#endif
+  test_hooks::override_updater_settings(s);
   return s;
 }
 

@@ -1,9 +1,7 @@
 #include "shell/capabilities/window_decoration.h"
 
-#include <cstdlib>
-#include <fstream>
-
 #include "shell/capabilities/services.h"
+#include "shell/test_hooks.h"
 
 namespace varnel::shell::caps {
 
@@ -16,14 +14,7 @@ std::optional<std::string> apply_traffic_light_inset(GtkWindow* window, Inset in
                            [](gpointer p) { delete static_cast<Inset*>(p); });
   }
   *kept = inset;
-#ifdef VARNEL_TEST_HOOKS
-  // Tests count the applications of the inset.
-  if (const char* log = std::getenv("VARNEL_TEST_INSET_LOG"); log && *log) {
-    int width = 0, height = 0;
-    gtk_window_get_size(window, &width, &height);
-    std::ofstream(log, std::ios::app) << "inset " << inset.x << " " << inset.y << " " << width << "x" << height << "\n";
-  }
-#endif
+  test_hooks::log_inset(window, inset.x, inset.y);
   return std::nullopt;
 }
 
