@@ -5,8 +5,8 @@
 
 namespace varnel::shell::caps {
 
-std::optional<std::string> apply_traffic_light_inset(GtkWindow* window, Inset inset) {
-  if (window == nullptr || !GTK_IS_WINDOW(window)) return "no window to place the buttons of";
+Result<void> apply_traffic_light_inset(GtkWindow* window, Inset inset) {
+  if (window == nullptr || !GTK_IS_WINDOW(window)) return Failure{"no window to place the buttons of"};
   auto* kept = static_cast<Inset*>(g_object_get_data(G_OBJECT(window), "varnel-traffic-light-inset"));
   if (kept == nullptr) {
     kept = new Inset(inset);
@@ -15,7 +15,7 @@ std::optional<std::string> apply_traffic_light_inset(GtkWindow* window, Inset in
   }
   *kept = inset;
   test_hooks::log_inset(window, inset.x, inset.y);
-  return std::nullopt;
+  return {};
 }
 
 void add_window_decoration(Capability&, std::shared_ptr<Services>) {
