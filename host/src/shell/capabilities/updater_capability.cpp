@@ -89,7 +89,7 @@ std::function<void(Result<void>)> answer_then_relaunch(std::shared_ptr<Services>
     if (!installed) return inv.reject(installed.error());
     inv.resolve(nullptr);
     on_main_thread([services, settings] {
-      std::cerr << relaunch(*services, (settings.install_dir / settings.executable_name).string()) << "\n";
+      std::cerr << relaunch(*services, (settings.install_dir / settings.executable_name).string()).message << "\n";
     });
   };
 }
