@@ -5,6 +5,8 @@
 
 #include <sodium.h>
 
+#include "shell/base64.h"
+
 namespace varnel::shell {
 namespace {
 
