@@ -4,7 +4,7 @@ BUILD := build
 HOST_BUILD := $(BUILD)/host
 FILE ?=
 
-.PHONY: setup build ui host assets run test lint test-ui test-e2e test-host test-host-e2e bench clean
+.PHONY: setup build ui host host-test assets run test lint test-ui test-e2e test-host test-host-e2e bench clean
 
 setup:
 	@scripts/setup
@@ -24,6 +24,11 @@ host:
 	cmake -S host -B $(HOST_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNEL_ASSETS_CPP=$(abspath $(HOST_BUILD))/generated/embedded_assets.cpp >/dev/null
 	cmake --build $(HOST_BUILD) -j$$(nproc)
 
+# The test build: the host with its test hooks and the host's tests, in $(HOST_BUILD)/test-hooks.
+# The shipped program, $(HOST_BUILD)/varnel_desktop, has no test hooks.
+host-test: host
+	cmake --build $(HOST_BUILD) -j$$(nproc) --target varnel_desktop_test_hooks host_tests
+
 run: build
 	$(HOST_BUILD)/varnel_desktop $(if $(FILE),"$(FILE)")
 
@@ -40,10 +45,10 @@ test-ui:
 test-e2e:
 	cd ui && node --test e2e/
 
-test-host:
+test-host: host-test
 	scripts/with-keyring ctest --test-dir $(HOST_BUILD) --output-on-failure -j$$(nproc)
 
-test-host-e2e:
+test-host-e2e: host-test
 	scripts/host-e2e
 
 bench: build

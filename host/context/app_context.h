@@ -7,6 +7,7 @@
 
 #include "embedded_assets.h"
 #include "host_config.h"
+#include "shell/result.h"
 
 namespace varnel {
 
@@ -18,8 +19,8 @@ struct AppContext {
 
 // Checks the compiled-in context before the application is built on it:
 // every window's page is in the asset table and the updater key is a minisign public key.
-// Returns what is wrong, or nothing when it is sound.
-std::optional<std::string> check_context(const AppContext& context);
+// Fails with what is wrong.
+shell::Result<void> check_context(const AppContext& context);
 
 // The minisign key id (16 upper-case hex digits) of a base64 public-key file, or "" when malformed.
 std::string minisign_key_id(std::string_view base64_key_file);

@@ -19,15 +19,15 @@ std::string origin_of(std::string_view uri) {
          std::string(auth_end == std::string_view::npos ? rest : rest.substr(0, auth_end));
 }
 
-std::optional<std::string> check_permission(std::string_view command, std::string_view window_label,
-                                            std::string_view origin) {
+shell::Result<void> check_permission(std::string_view command, std::string_view window_label,
+                                     std::string_view origin) {
   if (origin == APP_ORIGIN) {
     for (const auto& entry : MAIN_WINDOW_CAPABILITY) {
-      if (entry.command == command && label_matches(entry.window_pattern, window_label)) return std::nullopt;
+      if (entry.command == command && label_matches(entry.window_pattern, window_label)) return {};
     }
   }
-  return "command " + std::string(command) + " not allowed on window \"" + std::string(window_label) +
-         "\" from origin \"" + std::string(origin) + "\"";
+  return shell::Failure{"command " + std::string(command) + " not allowed on window \"" + std::string(window_label) +
+                        "\" from origin \"" + std::string(origin) + "\""};
 }
 
 }  // namespace varnel

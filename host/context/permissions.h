@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "shell/result.h"
+
 namespace varnel {
 
 // One granted command: its identifier and the window label patterns it is granted to.
@@ -90,8 +92,8 @@ inline constexpr std::array MAIN_WINDOW_CAPABILITY = std::to_array<PermissionEnt
 // Scheme and authority of a page address ("app://localhost/index.html" -> "app://localhost").
 std::string origin_of(std::string_view uri);
 
-// Nothing when the command may run; otherwise the refusal text for the page.
-std::optional<std::string> check_permission(std::string_view command, std::string_view window_label,
-                                            std::string_view origin);
+// Succeeds when the command may run; otherwise fails with the refusal text for the page.
+shell::Result<void> check_permission(std::string_view command, std::string_view window_label,
+                                     std::string_view origin);
 
 }  // namespace varnel

@@ -54,11 +54,11 @@ shell::Result<ContextJob> make_context_on_thread() {
 
 shell::Result<AppContext> inner() {
   AppContext context{HOST_CONFIG, PACKAGE_IDENTITY, EMBEDDED_ASSETS};
-  if (auto problem = check_context(context)) return shell::Failure{*problem};
+  if (auto sound = check_context(context); !sound) return shell::Failure{sound.error()};
   return context;
 }
 
-std::optional<std::string> setup_app(shell::Application& app) {
+shell::Result<void> setup_app(shell::Application& app) {
   // The window "main" gets its menu, title-bar inset and full-screen observer here;
   // without that window there is nothing to set up.
   return shell::setup_main_window(app);

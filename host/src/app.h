@@ -1,9 +1,6 @@
 #pragma once
 // The host's start-up: the builder, the application context and the setup hook.
 
-#include <optional>
-#include <string>
-
 #include "app_context.h"
 #include "shell/application.h"
 #include "shell/result.h"
@@ -14,7 +11,7 @@ namespace varnel {
 int run(int argc, char** argv);
 
 // Runs once the window "main" exists, before the event loop.
-std::optional<std::string> setup_app(shell::Application& app);
+shell::Result<void> setup_app(shell::Application& app);
 
 // The application context: configuration, page assets; checked before use.
 shell::Result<AppContext> inner();

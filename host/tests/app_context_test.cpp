@@ -42,12 +42,12 @@ TEST(AppContext, CheckNamesAMissingStartPage) {
   static const AssetEntry entries[] = {{"/other.html", 0, 1, 0}};
   AssetTable without_page(entries, blob);
   AppContext context{HOST_CONFIG, PACKAGE_IDENTITY, without_page};
-  auto problem = check_context(context);
-  ASSERT_TRUE(problem.has_value());
-  EXPECT_EQ(*problem, "the page \"index.html\" of window \"main\" is missing from the asset table");
+  auto checked = check_context(context);
+  ASSERT_FALSE(checked);
+  EXPECT_EQ(checked.error(), "the page \"index.html\" of window \"main\" is missing from the asset table");
 
   AppContext sound{HOST_CONFIG, PACKAGE_IDENTITY, EMBEDDED_ASSETS};
-  EXPECT_FALSE(check_context(sound).has_value());
+  EXPECT_TRUE(check_context(sound));
 }
 
 }  // namespace

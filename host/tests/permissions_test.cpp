@@ -34,9 +34,9 @@ TEST(Permissions, TableDecidesByCommandWindowAndOrigin) {
       {"fs.read_text_file", "main", "", false},
   };
   for (const auto& c : cases) {
-    const auto refusal = check_permission(c.command, c.window, c.origin);
-    EXPECT_EQ(!refusal.has_value(), c.allowed) << c.command << " / " << c.window << " / " << c.origin;
-    if (refusal) EXPECT_NE(refusal->find("not allowed"), std::string::npos) << *refusal;
+    const auto allowed = check_permission(c.command, c.window, c.origin);
+    EXPECT_EQ(allowed.ok(), c.allowed) << c.command << " / " << c.window << " / " << c.origin;
+    if (!allowed) EXPECT_NE(allowed.error().find("not allowed"), std::string::npos) << allowed.error();
   }
 }
 

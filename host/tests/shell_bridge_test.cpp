@@ -156,10 +156,10 @@ TEST(CommandRouter, RefusesACommandRegisteredTwice) {
   Capability b;
   b.name = "b";
   b.command("same", [](const CallContext&, Invocation&) {});
-  EXPECT_FALSE(CommandRouter::check({a}).has_value());
-  auto problem = CommandRouter::check({a, b});
-  ASSERT_TRUE(problem.has_value());
-  EXPECT_NE(problem->find("`same`"), std::string::npos);
+  EXPECT_TRUE(CommandRouter::check({a}));
+  auto twice = CommandRouter::check({a, b});
+  ASSERT_FALSE(twice);
+  EXPECT_NE(twice.error().find("`same`"), std::string::npos);
 }
 
 TEST(CommandLine, AutomationSwitchAndFile) {

@@ -69,8 +69,8 @@ TEST(UpdaterSignature, GoodWrongKeyTamperedMissing) {
   const Bytes archive = bytes_of("the archive bytes");
   const Bytes tampered = bytes_of("the archive bytez");
 
-  EXPECT_FALSE(verify_update_signature(key.public_key_config(), key.sign(archive), archive));
-  EXPECT_FALSE(verify_update_signature(key.public_key_config(), key.sign(archive, false), archive));  // legacy "Ed"
+  EXPECT_TRUE(verify_update_signature(key.public_key_config(), key.sign(archive), archive));
+  EXPECT_TRUE(verify_update_signature(key.public_key_config(), key.sign(archive, false), archive));  // legacy "Ed"
 
   struct Bad {
     std::string what, key, sig;
@@ -84,7 +84,7 @@ TEST(UpdaterSignature, GoodWrongKeyTamperedMissing) {
       {"bad key", "AAAA", key.sign(archive), archive},
   };
   for (const auto& c : cases) {
-    EXPECT_TRUE(verify_update_signature(c.key, c.sig, c.data).has_value()) << c.what;
+    EXPECT_FALSE(verify_update_signature(c.key, c.sig, c.data)) << c.what;
   }
 }
 
@@ -95,9 +95,9 @@ TEST(UpdaterSignature, AlteredTrustedCommentIsRefused) {
   const auto at = file.find("timestamp:1");
   ASSERT_NE(at, std::string::npos);
   file.replace(at, 11, "timestamp:2");
-  const auto error = verify_update_signature(key.public_key_config(), b64(file), archive);
-  ASSERT_TRUE(error.has_value());
-  EXPECT_NE(error->find("trusted comment"), std::string::npos);
+  const auto verified = verify_update_signature(key.public_key_config(), b64(file), archive);
+  ASSERT_FALSE(verified);
+  EXPECT_NE(verified.error().find("trusted comment"), std::string::npos);
 }
 
 TEST(UpdaterSignature, ParsesAMinisignKeyFile) {
@@ -105,26 +105,24 @@ TEST(UpdaterSignature, ParsesAMinisignKeyFile) {
   const std::string text =
       "untrusted comment: minisign public key: 45B195E2E5D08F71\n"
       "RWRxj9Dl4pWxRWV2wZYeNr6UY0Rdu6lDQzQF+HbKml9TC4D0YXYR8qcz\n";
-  std::string error;
-  const auto key = parse_minisign_public_key(text, &error);
-  ASSERT_TRUE(key) << error;
-  EXPECT_EQ(key->key_id[0], 0x71);
-  EXPECT_EQ(key->key_id[7], 0x45);
-  EXPECT_FALSE(parse_minisign_public_key("untrusted comment: x\nAAAA\n", &error));
+  const auto key = parse_minisign_public_key(text);
+  ASSERT_TRUE(key) << key.error();
+  EXPECT_EQ(key.value().key_id[0], 0x71);
+  EXPECT_EQ(key.value().key_id[7], 0x45);
+  EXPECT_FALSE(parse_minisign_public_key("untrusted comment: x\nAAAA\n"));
 }
 
 TEST(UpdaterManifest, Parsing) {
-  std::string error;
-  const auto m = parse_update_manifest(R"({"version":"4.2.0","notes":"n","pub_date":"2026-01-02T00:00:00Z",
+  const auto parsed = parse_update_manifest(R"({"version":"4.2.0","notes":"n","pub_date":"2026-01-02T00:00:00Z",
     "platforms":{"darwin-x86_64":{"url":"https://x/mac","signature":"s1"},
-                 "linux-x86_64":{"url":"https://x/linux.tar.gz","signature":"s2"}}})",
-                                       &error);
-  ASSERT_TRUE(m) << error;
-  EXPECT_EQ(m->version, "4.2.0");
-  EXPECT_EQ(m->url, "https://x/linux.tar.gz");
-  EXPECT_EQ(m->signature, "s2");
-  EXPECT_EQ(m->notes, "n");
-  EXPECT_EQ(m->pub_date, "2026-01-02T00:00:00Z");
+                 "linux-x86_64":{"url":"https://x/linux.tar.gz","signature":"s2"}}})");
+  ASSERT_TRUE(parsed) << parsed.error();
+  const UpdateManifest& m = parsed.value();
+  EXPECT_EQ(m.version, "4.2.0");
+  EXPECT_EQ(m.url, "https://x/linux.tar.gz");
+  EXPECT_EQ(m.signature, "s2");
+  EXPECT_EQ(m.notes, "n");
+  EXPECT_EQ(m.pub_date, "2026-01-02T00:00:00Z");
 
   const char* bad[] = {
       "not json",
@@ -134,7 +132,7 @@ TEST(UpdaterManifest, Parsing) {
       R"({"version":"4.2.0","platforms":{"darwin-x86_64":{"url":"https://x"}}})",
       R"({"version":"4.2.0","platforms":{"linux-x86_64":{"signature":"s"}}})",
   };
-  for (const char* text : bad) EXPECT_FALSE(parse_update_manifest(text, &error)) << text;
+  for (const char* text : bad) EXPECT_FALSE(parse_update_manifest(text)) << text;
 }
 
 TEST(UpdaterManifest, VersionOrder) {
@@ -150,8 +148,8 @@ TEST(UpdaterManifest, VersionOrder) {
 
 TEST(UpdaterManifest, RefusesPlainHttp) {
   const auto got = https_get("http://127.0.0.1:1/updater.json", std::nullopt);
-  ASSERT_TRUE(got.error);
-  EXPECT_NE(got.error->find("insecure"), std::string::npos);
+  ASSERT_FALSE(got);
+  EXPECT_NE(got.error().find("insecure"), std::string::npos);
 }
 
 // A gzip-compressed tar of the given files (name -> text, executable when the name is the program).
@@ -215,8 +213,8 @@ class UpdaterInstall : public ::testing::Test {
 TEST_F(UpdaterInstall, GoodSignatureSwapsInTheNewVersion) {
   const Bytes archive = make_archive({{"varnel_desktop", "new program"}, {"VERSION", "4.2.0"}, {"share/readme", "r"}});
   UpdateManifest update{"4.2.0", {}, {}, "https://x", key.sign(archive)};
-  const auto error = install_update(settings, update, archive);
-  ASSERT_FALSE(error.has_value()) << error.value_or("");
+  const auto installed = install_update(settings, update, archive);
+  ASSERT_TRUE(installed) << installed.error();
   EXPECT_EQ(read(root / "Varnel" / "VERSION"), "4.2.0");
   EXPECT_EQ(read(root / "Varnel" / "share" / "readme"), "r");
   EXPECT_EQ(access((root / "Varnel" / "varnel_desktop").c_str(), X_OK), 0);
@@ -239,7 +237,7 @@ TEST_F(UpdaterInstall, NothingChangesWithoutAGoodSignature) {
   };
   for (const auto& c : cases) {
     UpdateManifest update{"6.6.6", {}, {}, "https://x", c.signature};
-    EXPECT_TRUE(install_update(settings, update, c.data).has_value()) << c.what;
+    EXPECT_FALSE(install_update(settings, update, c.data)) << c.what;
     expect_old_install_intact();
   }
 }
@@ -250,7 +248,7 @@ TEST_F(UpdaterInstall, BrokenOrEscapingArchiveLeavesOldInstall) {
   const Bytes escaping = make_archive({{"../escaped", "x"}, {"varnel_desktop", "p"}});
   for (const Bytes* data : {&not_archive, &no_program, &escaping}) {
     UpdateManifest update{"4.2.0", {}, {}, "https://x", key.sign(*data)};
-    EXPECT_TRUE(install_update(settings, update, *data).has_value());
+    EXPECT_FALSE(install_update(settings, update, *data));
     expect_old_install_intact();
   }
   EXPECT_FALSE(fs::exists(root / "escaped"));

@@ -58,7 +58,7 @@ TEST(WindowState, FileRoundTripAndDamagedFile) {
   const fs::path dir = fs::temp_directory_path() / ("varnel-wstate-" + std::to_string(getpid()));
   const fs::path file = dir / "config" / ".window-state.json";
   fs::remove_all(dir);
-  ASSERT_FALSE(write_window_states(file, {{"main", sample()}}, WINDOW_STATE_MASK).has_value());
+  ASSERT_TRUE(write_window_states(file, {{"main", sample()}}, WINDOW_STATE_MASK));
   const auto states = read_window_states(file, WINDOW_STATE_MASK);
   ASSERT_EQ(states.count("main"), 1u);
   EXPECT_EQ(states.at("main").x, 40);

@@ -12,7 +12,7 @@ const harnessPath = resolve(repo, 'host/tests/e2e/harness.mjs');
 const canRun = existsSync(binary) && existsSync('/usr/bin/Xvfb') && existsSync('/usr/bin/WebKitWebDriver');
 
 interface Harness {
-  startHost(options: { env?: Record<string, string> }): Promise<{
+  startHost(options: { binary?: string; env?: Record<string, string> }): Promise<{
     waitFor(script: string, options?: { timeoutMs?: number; what?: string }): Promise<unknown>;
     close(): Promise<void>;
   }>;
@@ -65,6 +65,7 @@ describe('start-up', () => {
       const home = mkdtempSync(join(tmpdir(), 'varnel-startup-bench-'));
       const started = Date.now();
       const host = await startHost({
+        binary,
         env: { DISPLAY: screen, HOME: home, XDG_DATA_HOME: join(home, 'data'), XDG_CONFIG_HOME: join(home, 'config') },
       });
       try {

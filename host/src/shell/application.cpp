@@ -55,12 +55,12 @@ AppBuilder& AppBuilder::setup(SetupHook hook) {
 }
 
 Result<std::unique_ptr<Application>> AppBuilder::build(const AppContext& context, CommandLine command_line) && {
-  if (auto duplicate = CommandRouter::check(capabilities_)) return Failure{*duplicate};
+  if (auto unique = CommandRouter::check(capabilities_); !unique) return Failure{unique.error()};
   std::unique_ptr<Application> app(
       new Application(context, std::move(command_line), std::move(capabilities_), std::move(invoke_handler_)));
-  if (auto error = app->start()) return Failure{*error};
+  if (auto started = app->start(); !started) return Failure{started.error()};
   if (setup_) {
-    if (auto error = setup_(*app)) return Failure{"error encountered during setup hook: " + *error};
+    if (auto set_up = setup_(*app); !set_up) return Failure{"error encountered during setup hook: " + set_up.error()};
   }
   return app;
 }
@@ -81,8 +81,8 @@ Application::~Application() {
   if (web_context_) g_signal_handlers_disconnect_by_data(web_context_.get(), this);
 }
 
-std::optional<std::string> Application::start() {
-  if (!gtk_init_check(nullptr, nullptr)) return "cannot open the display";
+Result<void> Application::start() {
+  if (!gtk_init_check(nullptr, nullptr)) return Failure{"cannot open the display"};
   g_set_application_name(text(context_.config.product_name).c_str());
 
   std::string identifier = text(context_.config.identifier);
@@ -91,7 +91,7 @@ std::optional<std::string> Application::start() {
   GError* raw_error = nullptr;
   if (!g_application_register(G_APPLICATION(gtk_app_.get()), nullptr, &raw_error)) {
     GErrorPtr error(raw_error);
-    return "cannot register the application: " + std::string(error ? error->message : "unknown error");
+    return Failure{"cannot register the application: " + std::string(error ? error->message : "unknown error")};
   }
 
   // Page storage (local storage, IndexedDB) lives in the application's own data folder,
@@ -110,16 +110,16 @@ std::optional<std::string> Application::start() {
 
   for (Capability& capability : capabilities_) {
     if (!capability.init) continue;
-    if (auto error = capability.init(*this)) return "capability " + capability.name + ": " + *error;
+    if (auto ready = capability.init(*this); !ready) return Failure{"capability " + capability.name + ": " + ready.error()};
   }
 
   for (const MainWindowConfig& config : context_.config.windows) {
-    if (auto error = create_window(config)) return error;
+    if (auto created = create_window(config); !created) return created;
   }
-  return std::nullopt;
+  return {};
 }
 
-std::optional<std::string> Application::create_window(const MainWindowConfig& config) {
+Result<void> Application::create_window(const MainWindowConfig& config) {
   auto window = std::make_unique<Window>();
   window->label = text(config.label);
   window->content_manager = adopt(webkit_user_content_manager_new());
@@ -159,7 +159,7 @@ std::optional<std::string> Application::create_window(const MainWindowConfig& co
   gtk_widget_show(GTK_WIDGET(window->view));
   if (config.visible) gtk_window_present(gtk_window);
   windows_.push_back(std::move(window));
-  return std::nullopt;
+  return {};
 }
 
 void Application::on_window_destroyed(GtkWidget*, gpointer self) {

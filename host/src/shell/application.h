@@ -4,7 +4,6 @@
 // GTK window and WebKit web view per configured window.
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +26,7 @@ class Application;
 
 // Runs once after the windows exist and before the event loop; returns what
 // went wrong, or nothing.
-using SetupHook = std::function<std::optional<std::string>(Application& app)>;
+using SetupHook = std::function<Result<void>(Application& app)>;
 
 class AppBuilder {
  public:
@@ -85,8 +84,8 @@ class Application {
   Application(const AppContext& context, CommandLine command_line, std::vector<Capability> capabilities,
               InvokeHandler invoke_handler);
 
-  std::optional<std::string> start();
-  std::optional<std::string> create_window(const MainWindowConfig& config);
+  Result<void> start();
+  Result<void> create_window(const MainWindowConfig& config);
   static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self);
   static WebKitWebView* on_create_automation_view(WebKitAutomationSession*, gpointer self);
   static void on_window_destroyed(GtkWidget* widget, gpointer self);

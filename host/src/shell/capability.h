@@ -3,13 +3,13 @@
 // commands through which the page reaches it.
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "command_dispatch.h"
+#include "shell/result.h"
 
 namespace varnel::shell {
 
@@ -27,8 +27,8 @@ struct CallContext {
 using CapabilityCommand = std::function<void(const CallContext& call, Invocation& invocation)>;
 
 // Prepares a capability once the application exists, before its windows are
-// created; returns what went wrong, or nothing.
-using CapabilityInit = std::function<std::optional<std::string>(Application& app)>;
+// created; fails with what went wrong.
+using CapabilityInit = std::function<Result<void>(Application& app)>;
 
 struct Capability {
   std::string name;

@@ -4,16 +4,16 @@
 
 namespace varnel::shell {
 
-std::optional<std::string> CommandRouter::check(const std::vector<Capability>& capabilities) {
+Result<void> CommandRouter::check(const std::vector<Capability>& capabilities) {
   std::set<std::string, std::less<>> seen;
   for (const Capability& capability : capabilities) {
     for (const auto& [name, handler] : capability.commands) {
       if (!seen.insert(name).second) {
-        return "command `" + name + "` of capability " + capability.name + " is registered twice";
+        return Failure{"command `" + name + "` of capability " + capability.name + " is registered twice"};
       }
     }
   }
-  return std::nullopt;
+  return {};
 }
 
 CommandRouter::CommandRouter(InvokeHandler host_commands, const std::vector<Capability>& capabilities)

@@ -23,7 +23,7 @@ class CommandRouter {
   CommandRouter() = default;
 
   // Fails when two capabilities register the same command name.
-  static std::optional<std::string> check(const std::vector<Capability>& capabilities);
+  static Result<void> check(const std::vector<Capability>& capabilities);
 
   CommandRouter(InvokeHandler host_commands, const std::vector<Capability>& capabilities);
 

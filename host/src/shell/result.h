@@ -1,6 +1,8 @@
 #pragma once
-// A value or the text of what went wrong.
+// The one result type of the host: a value or the text of what went wrong. Result<void> is
+// the result of work that gives back nothing but may fail; `return {};` is its success.
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -12,7 +14,7 @@ struct Failure {
 };
 
 template <class T>
-class Result {
+class [[nodiscard]] Result {
  public:
   Result(T value) : state_(std::move(value)) {}
   Result(Failure failure) : state_(std::move(failure)) {}
@@ -27,6 +29,21 @@ class Result {
 
  private:
   std::variant<T, Failure> state_;
+};
+
+template <>
+class [[nodiscard]] Result<void> {
+ public:
+  Result() = default;
+  Result(Failure failure) : failure_(std::move(failure)) {}
+
+  bool ok() const { return !failure_.has_value(); }
+  explicit operator bool() const { return ok(); }
+
+  const std::string& error() const { return failure_.value().message; }
+
+ private:
+  std::optional<Failure> failure_;
 };
 
 }  // namespace varnel::shell

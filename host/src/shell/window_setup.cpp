@@ -120,9 +120,9 @@ void add_window_actions(GtkWindow* window) {
   }
 }
 
-std::optional<std::string> install_menu(Application& app) {
+Result<void> install_menu(Application& app) {
   GtkApplication* gtk_app = app.gtk_application();
-  if (gtk_app == nullptr) return "no application to set the menu on";
+  if (gtk_app == nullptr) return Failure{"no application to set the menu on"};
   const GActionEntry app_actions[] = {
       {"about", on_about, nullptr, nullptr, nullptr, {}},
       {"hide", on_hide, nullptr, nullptr, nullptr, {}},
@@ -134,7 +134,7 @@ std::optional<std::string> install_menu(Application& app) {
   GObjectPtr<GMenu> menu(build_app_menu(std::string(app.context().config.product_name)));
   gtk_application_set_menubar(gtk_app, G_MENU_MODEL(menu.get()));
   for_each_window(gtk_app, add_window_actions);
-  return std::nullopt;
+  return {};
 }
 
 // ---- the window "main": inset on every resize ----
@@ -150,7 +150,7 @@ gboolean on_main_window_event(GtkWidget* widget, GdkEventConfigure* event, gpoin
   if (event->width != watch->width || event->height != watch->height) {
     watch->width = event->width;
     watch->height = event->height;
-    caps::apply_traffic_light_inset(GTK_WINDOW(widget), caps::TRAFFIC_LIGHT_INSET);
+    (void)caps::apply_traffic_light_inset(GTK_WINDOW(widget), caps::TRAFFIC_LIGHT_INSET);
   }
   return FALSE;
 }
@@ -190,16 +190,16 @@ void observe_macos_fullscreen(Application& app) {
   g_signal_connect(app.gtk_application(), "window-added", G_CALLBACK(on_window_added), observer);
 }
 
-std::optional<std::string> setup_main_window(Application& app) {
-  if (auto error = install_menu(app)) return error;
+Result<void> setup_main_window(Application& app) {
+  if (auto installed = install_menu(app); !installed) return installed;
 
   WebKitWebView* view = app.web_view(MAIN_LABEL);
-  if (view == nullptr) return std::nullopt;
+  if (view == nullptr) return {};
   GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(view));
-  if (!GTK_IS_WINDOW(toplevel) || gtk_bin_get_child(GTK_BIN(toplevel)) != GTK_WIDGET(view)) return std::nullopt;
+  if (!GTK_IS_WINDOW(toplevel) || gtk_bin_get_child(GTK_BIN(toplevel)) != GTK_WIDGET(view)) return {};
   GtkWindow* window = GTK_WINDOW(toplevel);
 
-  caps::apply_traffic_light_inset(window, caps::TRAFFIC_LIGHT_INSET);  // a failure is ignored
+  (void)caps::apply_traffic_light_inset(window, caps::TRAFFIC_LIGHT_INSET);  // a failure is ignored
 
   auto* watch = new MainWindowWatch{GTK_WINDOW(g_object_ref(window))};
   gtk_window_get_size(window, &watch->width, &watch->height);
@@ -212,7 +212,7 @@ std::optional<std::string> setup_main_window(Application& app) {
                         G_CONNECT_DEFAULT);
 
   observe_macos_fullscreen(app);
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace varnel::shell

@@ -2,10 +2,11 @@
 // Window setup at start: the application menu, the title-bar inset of the window "main" kept
 // on every resize, and the full-screen events for the page.
 
-#include <optional>
 #include <string>
 
 #include <gio/gio.h>
+
+#include "shell/result.h"
 
 namespace varnel::shell {
 
@@ -23,6 +24,6 @@ void observe_macos_fullscreen(Application& app);
 
 // Installs the menu, then, when the window "main" holds its web view, applies the inset, follows
 // resizes and starts the full-screen observer. Fails only when the menu cannot be installed.
-std::optional<std::string> setup_main_window(Application& app);
+Result<void> setup_main_window(Application& app);
 
 }  // namespace varnel::shell

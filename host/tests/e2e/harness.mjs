@@ -17,7 +17,8 @@ import { fileURLToPath } from 'node:url';
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const repoRoot = resolve(here, '../../..');
-export const defaultBinary = process.env.VARNEL_HOST_BINARY ?? resolve(repoRoot, 'build/host/varnel_desktop');
+// The test build's host: the tests script its dialogs and point its updater at their own server.
+export const defaultBinary = process.env.VARNEL_HOST_BINARY ?? resolve(repoRoot, 'build/host/test-hooks/varnel_desktop');
 export const DRIVER = process.env.VARNEL_WEBDRIVER ?? '/usr/bin/WebKitWebDriver';
 const ELEMENT_KEY = 'element-6066-11e4-a52e-4f735466cecf';
 // WebDriver's code points of the keys without a character of their own.

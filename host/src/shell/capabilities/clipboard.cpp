@@ -3,7 +3,7 @@
 #include <gtk/gtk.h>
 
 #include "shell/capabilities/command_support.h"
-#include "shell/capabilities/minisign.h"
+#include "shell/base64.h"
 #include "shell/capabilities/services.h"
 #include "shell/gobject_ptr.h"
 

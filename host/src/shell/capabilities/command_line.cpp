@@ -22,9 +22,9 @@ std::optional<std::string> file_argument(const Application& app) {
 }  // namespace
 
 void add_command_line_commands(Capability& capability, std::shared_ptr<Services> services) {
-  capability.init = [services](Application& app) -> std::optional<std::string> {
+  capability.init = [services](Application& app) -> Result<void> {
     if (const auto file = file_argument(app)) scope_of(*services).admit(*file, FsScope::Kind::File, true);
-    return std::nullopt;
+    return {};
   };
   add_command(capability, "cli.matches", [](const CallContext& call, Invocation& inv) {
     const auto file = file_argument(*call.app);

@@ -13,8 +13,8 @@ void add_command(Capability& capability, std::string name, CapabilityCommand han
         if (const char* uri = webkit_web_view_get_uri(view)) origin = origin_of(uri);
       }
     }
-    if (auto refusal = check_permission(name, call.window_label, origin)) {
-      invocation.reject(*refusal);
+    if (auto allowed = check_permission(name, call.window_label, origin); !allowed) {
+      invocation.reject(allowed.error());
       return;
     }
     handler(call, invocation);

@@ -1,16 +1,12 @@
 // Native dialogs: messages, open (one or several files, or a folder) and save. What the user
 // picks is admitted to the file-system scope before the page hears of it.
 
-#include <algorithm>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <gtk/gtk.h>
 
 #include "shell/application.h"
-#include "shell/atomic_file.h"
 #include "shell/capabilities/command_support.h"
 #include "shell/capabilities/services.h"
+#include "shell/test_hooks.h"
 
 namespace varnel::shell::caps {
 namespace fs = std::filesystem;
@@ -53,101 +49,6 @@ void finish(PendingDialog& pending, const std::vector<std::string>& chosen) {
   pending.invocation.resolve(valid_utf8(chosen.front()));
 }
 
-#ifdef VARNEL_TEST_HOOKS
-// Tests answer dialogs from a file: a JSON list whose first entry answers the next dialog
-// (null, a path or a list of paths) and is then taken off the list.
-std::optional<std::vector<std::string>> scripted_answer() {
-  const char* file = std::getenv("VARNEL_TEST_DIALOG_ANSWERS");
-  if (file == nullptr || *file == '\0') return std::nullopt;
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  auto answers = nlohmann::json::parse(text.str(), nullptr, false);
-  if (answers.is_discarded() || !answers.is_array() || answers.empty()) return std::nullopt;
-  const nlohmann::json answer = answers.front();
-  answers.erase(answers.begin());
-  write_file_atomically(file, answers.dump());
-  std::vector<std::string> chosen;
-  if (answer.is_string()) chosen.push_back(answer.get<std::string>());
-  if (answer.is_array()) {
-    for (const auto& p : answer) {
-      if (p.is_string()) chosen.push_back(p.get<std::string>());
-    }
-  }
-  return chosen;
-}
-
-// With VARNEL_TEST_DIALOG_DRIVE=1 the answer is given to the real GTK dialog instead: the file
-// is selected in it (or the name typed for a save) and its accept button pressed, as a user would.
-struct DialogDriver {
-  std::vector<std::string> answer;
-  bool save;
-  bool selected = false;
-  int ticks = 0;
-};
-
-GtkFileChooserDialog* shown_chooser() {
-  GtkFileChooserDialog* found = nullptr;
-  GList* toplevels = gtk_window_list_toplevels();
-  for (GList* it = toplevels; it; it = it->next) {
-    if (GTK_IS_FILE_CHOOSER_DIALOG(it->data) && gtk_widget_get_visible(GTK_WIDGET(it->data))) {
-      found = GTK_FILE_CHOOSER_DIALOG(it->data);
-    }
-  }
-  g_list_free(toplevels);
-  return found;
-}
-
-gboolean drive_tick(gpointer data) {
-  auto* driver = static_cast<DialogDriver*>(data);
-  if (++driver->ticks > 600) return G_SOURCE_REMOVE;  // gave up: the test times out
-  GtkFileChooserDialog* dialog = shown_chooser();
-  if (dialog == nullptr) return G_SOURCE_CONTINUE;
-  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
-  if (driver->answer.empty()) {
-    gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
-    return G_SOURCE_REMOVE;
-  }
-  if (!driver->selected) {
-    driver->selected = true;
-    if (driver->save) {
-      const fs::path target(driver->answer.front());
-      gtk_file_chooser_set_current_folder(chooser, target.parent_path().c_str());
-      gtk_file_chooser_set_current_name(chooser, target.filename().c_str());
-    } else {
-      gtk_file_chooser_set_current_folder(chooser, fs::path(driver->answer.front()).parent_path().c_str());
-      for (const auto& path : driver->answer) gtk_file_chooser_select_filename(chooser, path.c_str());
-    }
-    return G_SOURCE_CONTINUE;
-  }
-  // The chooser loads folders in the background; accept once it shows the choice.
-  std::vector<std::string> chosen;
-  GSList* files = gtk_file_chooser_get_filenames(chooser);
-  for (GSList* it = files; it; it = it->next) {
-    chosen.emplace_back(static_cast<char*>(it->data));
-    g_free(it->data);
-  }
-  g_slist_free(files);
-  std::sort(chosen.begin(), chosen.end());
-  std::vector<std::string> wanted = driver->answer;
-  std::sort(wanted.begin(), wanted.end());
-  if (chosen != wanted) {
-    // A folder change drops a selection made before the folder had loaded: select again.
-    if (!driver->save && driver->ticks % 5 == 0) {
-      for (const auto& path : driver->answer) gtk_file_chooser_select_filename(chooser, path.c_str());
-    }
-    return G_SOURCE_CONTINUE;
-  }
-  gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
-  return G_SOURCE_REMOVE;
-}
-
-void drive_dialog(std::vector<std::string> answer, bool save) {
-  g_timeout_add_full(G_PRIORITY_DEFAULT, 50, drive_tick, new DialogDriver{std::move(answer), save},
-                     [](gpointer p) { delete static_cast<DialogDriver*>(p); });
-}
-#endif
-
 void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
   std::unique_ptr<PendingDialog> pending(static_cast<PendingDialog*>(data));
   std::vector<std::string> chosen;
@@ -184,12 +85,8 @@ void apply_default_path(GtkFileChooser* chooser, const FileDialogRequest& reques
 void show_file_dialog(const CallContext& call, std::shared_ptr<Services> services, Invocation& inv,
                       FileDialogRequest request) {
   auto pending = std::make_unique<PendingDialog>(PendingDialog{services, std::move(request), inv, nullptr});
-#ifdef VARNEL_TEST_HOOKS
-  const auto scripted = scripted_answer();
-  const char* drive_mode = std::getenv("VARNEL_TEST_DIALOG_DRIVE");
-  const bool drive = scripted && drive_mode && std::string_view(drive_mode) == "1";
-  if (scripted && !drive) return finish(*pending, *scripted);
-#endif
+  const auto scripted = test_hooks::next_dialog_answer();
+  if (scripted && !scripted->drive_real_dialog) return finish(*pending, scripted->chosen);
   const FileDialogRequest& r = pending->request;
   const GtkFileChooserAction action = r.save        ? GTK_FILE_CHOOSER_ACTION_SAVE
                                       : r.directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
@@ -213,9 +110,7 @@ void show_file_dialog(const CallContext& call, std::shared_ptr<Services> service
   apply_default_path(chooser, r);
   g_signal_connect(dialog, "response", G_CALLBACK(on_response), pending.release());
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
-#ifdef VARNEL_TEST_HOOKS
-  if (drive) drive_dialog(*scripted, r.save);
-#endif
+  if (scripted) test_hooks::drive_file_dialog(scripted->chosen, r.save);
 }
 
 // Reads {title, filters, defaultPath, multiple, directory}; rejects the call on bad input.
@@ -283,9 +178,7 @@ void add_dialog_commands(Capability& capability, std::shared_ptr<Services> servi
     GtkMessageType type = GTK_MESSAGE_INFO;
     if (kind == "warning") type = GTK_MESSAGE_WARNING;
     else if (kind == "error") type = GTK_MESSAGE_ERROR;
-#ifdef VARNEL_TEST_HOOKS
-    if (std::getenv("VARNEL_TEST_DIALOG_ANSWERS") != nullptr) return inv.resolve(nullptr);
-#endif
+    if (test_hooks::message_dialogs_scripted()) return inv.resolve(nullptr);
     GtkWindow* parent = call.app ? call.app->window(call.window_label) : nullptr;
     GtkWidget* dialog = gtk_message_dialog_new(parent, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT), type,
                                                GTK_BUTTONS_OK, "%s", message->c_str());

@@ -8,6 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "shell/base64.h"
+#include "shell/result.h"
+
 namespace varnel::shell {
 
 struct MinisignPublicKey {
@@ -23,23 +26,20 @@ struct MinisignSignature {
   std::array<unsigned char, 64> global_signature{};
 };
 
-std::optional<std::string> base64_decode(std::string_view text);
-std::string base64_encode(std::span<const unsigned char> bytes);
-
 // The text of a public-key file ("untrusted comment: ...\n<base64>\n") or its bare base64 line.
-std::optional<MinisignPublicKey> parse_minisign_public_key(std::string_view text, std::string* error);
+Result<MinisignPublicKey> parse_minisign_public_key(std::string_view text);
 // The text of a ".minisig" file.
-std::optional<MinisignSignature> parse_minisign_signature(std::string_view text, std::string* error);
+Result<MinisignSignature> parse_minisign_signature(std::string_view text);
 
-// Nothing when the signature, made by `key`, covers `data` (and its trusted comment is intact);
-// otherwise why not.
-std::optional<std::string> minisign_verify(const MinisignPublicKey& key, const MinisignSignature& signature,
-                                           std::span<const unsigned char> data);
+// Succeeds when the signature, made by `key`, covers `data` and its trusted comment is intact;
+// otherwise fails with why not.
+Result<void> minisign_verify(const MinisignPublicKey& key, const MinisignSignature& signature,
+                             std::span<const unsigned char> data);
 
-// The updater's forms: the key as base64 of the key file, the signature as base64 of the
-// signature file.
-std::optional<std::string> verify_update_signature(std::string_view public_key_base64,
-                                                   std::string_view signature_base64,
-                                                   std::span<const unsigned char> data);
+// The updater's forms: the key as base64 of the key file (as the configuration holds it), the
+// signature as base64 of the signature file.
+Result<MinisignPublicKey> parse_update_public_key(std::string_view public_key_base64);
+Result<void> verify_update_signature(std::string_view public_key_base64, std::string_view signature_base64,
+                                     std::span<const unsigned char> data);
 
 }  // namespace varnel::shell

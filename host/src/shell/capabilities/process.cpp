@@ -28,7 +28,7 @@ std::vector<std::string> own_arguments() {
   return args;
 }
 
-std::string relaunch(Services& services, const std::string& program) {
+Failure relaunch(Services& services, const std::string& program) {
   save_window_state(services);
   std::vector<std::string> args = own_arguments();
   if (args.empty()) args.push_back(program);
@@ -39,7 +39,7 @@ std::string relaunch(Services& services, const std::string& program) {
   std::cout.flush();
   std::cerr.flush();
   execv(program.c_str(), argv.data());
-  return "cannot start " + program + " again: " + std::strerror(errno);
+  return Failure{"cannot start " + program + " again: " + std::strerror(errno)};
 }
 
 std::string own_program() {
@@ -54,7 +54,7 @@ void add_process_commands(Capability& capability, std::shared_ptr<Services> serv
     if (program.empty()) return inv.reject("cannot find the running program");
     inv.resolve(nullptr);
     // After the answer has been sent.
-    on_main_thread([services, program] { std::cerr << relaunch(*services, program) << "\n"; });
+    on_main_thread([services, program] { std::cerr << relaunch(*services, program).message << "\n"; });
   });
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "shell/capabilities/services.h"
+#include "shell/result.h"
 
 namespace varnel::shell::caps {
 
@@ -14,6 +15,6 @@ std::string own_program();
 std::vector<std::string> own_arguments();
 // Saves the window state and replaces the process with `program` and the same arguments.
 // Returns only on failure, with the reason.
-std::string relaunch(Services& services, const std::string& program);
+Failure relaunch(Services& services, const std::string& program);
 
 }  // namespace varnel::shell::caps

@@ -44,9 +44,9 @@ void attach_commands(std::vector<Capability>& capabilities) {
     else if (capability.name == "updater") add_updater_commands(capability, services);
     else if (capability.name == "process") add_process_commands(capability, services);
     auto own_init = std::move(capability.init);
-    capability.init = [services, own_init](Application& app) -> std::optional<std::string> {
+    capability.init = [services, own_init](Application& app) -> Result<void> {
       services->app = &app;
-      return own_init ? own_init(app) : std::nullopt;
+      return own_init ? own_init(app) : Result<void>{};
     };
   }
 }

@@ -72,7 +72,7 @@ bool stays_inside(const fs::path& name) {
   return true;
 }
 
-std::optional<std::string> unpack(std::span<const unsigned char> bytes, const fs::path& into) {
+Result<void> unpack(std::span<const unsigned char> bytes, const fs::path& into) {
   archive* in = archive_read_new();
   archive_read_support_format_all(in);
   archive_read_support_filter_all(in);
@@ -123,16 +123,16 @@ std::optional<std::string> unpack(std::span<const unsigned char> bytes, const fs
   if (!error && entries == 0) error = "the update archive is empty";
   archive_read_free(in);
   archive_write_free(out);
-  return error;
+  if (error) return Failure{*error};
+  return {};
 }
 
 }  // namespace
 
-std::optional<UpdateManifest> parse_update_manifest(std::string_view text, std::string* error) {
+Result<UpdateManifest> parse_update_manifest(std::string_view text) {
   const auto doc = nlohmann::json::parse(text, nullptr, false);
-  auto fail = [&](std::string why) -> std::optional<UpdateManifest> {
-    if (error) *error = "the update manifest is invalid: " + why;
-    return std::nullopt;
+  auto fail = [](std::string why) -> Result<UpdateManifest> {
+    return Failure{"the update manifest is invalid: " + why};
   };
   if (doc.is_discarded() || !doc.is_object()) return fail("not a JSON object");
   UpdateManifest m;
@@ -165,19 +165,14 @@ bool version_is_newer(std::string_view candidate, std::string_view current) {
   return a > b;
 }
 
-Download https_get(const std::string& url, const std::optional<std::string>& ca_file, const ProgressFn& progress) {
-  Download result;
-  if (!url.starts_with("https://")) {
-    result.error = "refusing to download over an insecure connection: " + url;
-    return result;
-  }
+Result<std::vector<unsigned char>> https_get(const std::string& url, const std::optional<std::string>& ca_file,
+                                            const ProgressFn& progress) {
+  if (!url.starts_with("https://")) return Failure{"refusing to download over an insecure connection: " + url};
   static const bool curl_ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
   CURL* curl = curl_ready ? curl_easy_init() : nullptr;
-  if (!curl) {
-    result.error = "the network library could not be initialised";
-    return result;
-  }
-  Transfer transfer{&result.body, &progress, curl};
+  if (!curl) return Failure{"the network library could not be initialised"};
+  std::vector<unsigned char> body;
+  Transfer transfer{&body, &progress, curl};
   char error_text[CURL_ERROR_SIZE] = {0};
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
@@ -199,49 +194,45 @@ Download https_get(const std::string& url, const std::optional<std::string>& ca_
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   curl_easy_cleanup(curl);
   if (rc != CURLE_OK) {
-    result.error = "download of " + url + " failed: " + (error_text[0] ? error_text : curl_easy_strerror(rc));
-  } else if (status < 200 || status >= 300) {
-    result.error = "download of " + url + " failed with HTTP status " + std::to_string(status);
+    return Failure{"download of " + url + " failed: " + (error_text[0] ? error_text : curl_easy_strerror(rc))};
   }
-  if (result.error) result.body.clear();
-  return result;
+  if (status < 200 || status >= 300) {
+    return Failure{"download of " + url + " failed with HTTP status " + std::to_string(status)};
+  }
+  return body;
 }
 
-CheckOutcome check_for_update(const UpdaterSettings& settings) {
-  CheckOutcome outcome;
-  if (settings.endpoints.empty()) {
-    outcome.error = "no update endpoint is configured";
-    return outcome;
-  }
+Result<std::optional<UpdateManifest>> check_for_update(const UpdaterSettings& settings) {
+  if (settings.endpoints.empty()) return Failure{"no update endpoint is configured"};
   std::string last_error;
   for (const auto& endpoint : settings.endpoints) {
     const auto got = https_get(endpoint, settings.ca_file);
-    if (got.error) {
-      last_error = *got.error;
+    if (!got) {
+      last_error = got.error();
       continue;
     }
-    std::string error;
-    auto manifest =
-        parse_update_manifest(std::string_view(reinterpret_cast<const char*>(got.body.data()), got.body.size()), &error);
+    const auto& body = got.value();
+    auto manifest = parse_update_manifest(std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
     if (!manifest) {
-      last_error = error;
+      last_error = manifest.error();
       continue;
     }
-    if (version_is_newer(manifest->version, settings.current_version)) outcome.update = std::move(*manifest);
-    return outcome;
+    std::optional<UpdateManifest> update;
+    if (version_is_newer(manifest.value().version, settings.current_version)) update = std::move(manifest).value();
+    return update;
   }
-  outcome.error = last_error;
-  return outcome;
+  return Failure{last_error};
 }
 
-std::optional<std::string> install_update(const UpdaterSettings& settings, const UpdateManifest& update,
-                                          std::span<const unsigned char> archive) {
-  if (auto bad = verify_update_signature(settings.public_key, update.signature, archive)) {
-    return "the update was not installed: " + *bad;
+Result<void> install_update(const UpdaterSettings& settings, const UpdateManifest& update,
+                            std::span<const unsigned char> archive) {
+  auto refused = [](const std::string& why) -> Result<void> { return Failure{"the update was not installed: " + why}; };
+  if (auto verified = verify_update_signature(settings.public_key, update.signature, archive); !verified) {
+    return refused(verified.error());
   }
   const fs::path target = settings.install_dir.lexically_normal();
   if (target.empty() || !target.has_parent_path() || target == target.root_path())
-    return "the update was not installed: no installation folder";
+    return refused("no installation folder");
   const fs::path parent = target.parent_path();
   const fs::path staging = parent / staging_name(target, "update");
   const fs::path old = parent / staging_name(target, "old");
@@ -249,16 +240,16 @@ std::optional<std::string> install_update(const UpdaterSettings& settings, const
   fs::remove_all(staging, ec);
   fs::remove_all(old, ec);
   if (!fs::create_directory(staging, ec)) {
-    return "the update was not installed: cannot create " + staging.string() + ": " + ec.message();
+    return refused("cannot create " + staging.string() + ": " + ec.message());
   }
-  if (auto bad = unpack(archive, staging)) {
+  if (auto unpacked = unpack(archive, staging); !unpacked) {
     fs::remove_all(staging, ec);
-    return "the update was not installed: " + *bad;
+    return refused(unpacked.error());
   }
   const fs::path program = staging / settings.executable_name;
   if (!fs::is_regular_file(program) || access(program.c_str(), X_OK) != 0) {
     fs::remove_all(staging, ec);
-    return "the update was not installed: the archive holds no program " + settings.executable_name;
+    return refused("the archive holds no program " + settings.executable_name);
   }
   // Swap: the old installation steps aside, the new one takes its name; on failure it comes back.
   if (fs::exists(target)) {
@@ -266,7 +257,7 @@ std::optional<std::string> install_update(const UpdaterSettings& settings, const
     if (ec) {
       const std::string why = ec.message();
       fs::remove_all(staging, ec);
-      return "the update was not installed: cannot move the installed application: " + why;
+      return refused("cannot move the installed application: " + why);
     }
   }
   fs::rename(staging, target, ec);
@@ -275,10 +266,10 @@ std::optional<std::string> install_update(const UpdaterSettings& settings, const
     std::error_code ignore;
     if (fs::exists(old)) fs::rename(old, target, ignore);
     fs::remove_all(staging, ignore);
-    return "the update was not installed: cannot put the new version in place: " + why;
+    return refused("cannot put the new version in place: " + why);
   }
   fs::remove_all(old, ec);
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace varnel::shell

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/result.h"
+
 namespace varnel::shell {
 
 // The manifest's platform entry for this build.
@@ -33,29 +35,25 @@ struct UpdaterSettings {
   std::optional<std::string> ca_file;  // extra trusted certificate (tests)
 };
 
-// Parses the manifest text; the error says what is missing or malformed.
-std::optional<UpdateManifest> parse_update_manifest(std::string_view text, std::string* error);
+// Parses the manifest text; the failure says what is missing or malformed.
+Result<UpdateManifest> parse_update_manifest(std::string_view text);
 
 // True when `candidate` is a later version than `current` (dotted numbers, "v" prefix allowed).
 bool version_is_newer(std::string_view candidate, std::string_view current);
 
-struct Download {
-  std::vector<unsigned char> body;
-  std::optional<std::string> error;
-};
 // chunk(received, content_length or 0 when unknown) is called for every piece received.
 using ProgressFn = std::function<void(size_t chunk, uint64_t content_length)>;
-Download https_get(const std::string& url, const std::optional<std::string>& ca_file, const ProgressFn& progress = {});
+// The body of `url`, fetched over HTTPS only.
+Result<std::vector<unsigned char>> https_get(const std::string& url, const std::optional<std::string>& ca_file,
+                                            const ProgressFn& progress = {});
 
-struct CheckOutcome {
-  std::optional<UpdateManifest> update;  // nothing when no newer version is published
-  std::optional<std::string> error;
-};
-CheckOutcome check_for_update(const UpdaterSettings& settings);
+// Asks the endpoints in turn; the first valid manifest decides: the update when its version is
+// newer than the running one, else nothing. Fails with the last error when no endpoint answers.
+Result<std::optional<UpdateManifest>> check_for_update(const UpdaterSettings& settings);
 
 // Verifies the archive against the configured key, unpacks it next to the installed application
 // and swaps it in. Nothing is changed unless the signature is good and the archive unpacks whole.
-std::optional<std::string> install_update(const UpdaterSettings& settings, const UpdateManifest& update,
-                                          std::span<const unsigned char> archive);
+Result<void> install_update(const UpdaterSettings& settings, const UpdateManifest& update,
+                            std::span<const unsigned char> archive);
 
 }  // namespace varnel::shell

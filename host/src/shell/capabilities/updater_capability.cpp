@@ -1,7 +1,6 @@
 // The self-updater capability: check the manifest, download the archive with progress events,
 // install it only when its signature is good, then start the new version.
 
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -12,6 +11,7 @@
 #include "shell/capabilities/main_thread.h"
 #include "shell/capabilities/process.h"
 #include "shell/capabilities/services.h"
+#include "shell/test_hooks.h"
 
 namespace varnel::shell::caps {
 namespace fs = std::filesystem;
@@ -29,17 +29,7 @@ UpdaterSettings settings_for(const Application& app) {
   const fs::path program = own_program();
   s.install_dir = program.parent_path();
   s.executable_name = program.filename().string();
-#ifdef VARNEL_TEST_HOOKS
-  // Tests point the updater at their own server, key, certificate and installation.
-  auto env = [](const char* name) -> const char* {
-    const char* v = std::getenv(name);
-    return v && *v ? v : nullptr;
-  };
-  if (const char* v = env("VARNEL_TEST_UPDATER_ENDPOINT")) s.endpoints = {v};
-  if (const char* v = env("VARNEL_TEST_UPDATER_PUBKEY")) s.public_key = v;
-  if (const char* v = env("VARNEL_TEST_UPDATER_CA")) s.ca_file = v;
-  if (const char* v = env("VARNEL_TEST_UPDATER_INSTALL_DIR")) s.install_dir = v;
-#endif
+  test_hooks::override_updater_settings(s);
   return s;
 }
 
@@ -54,13 +44,15 @@ void emit_progress(Application* app, nlohmann::json payload) {
   on_main_thread([app, payload = std::move(payload)] { app->emit(PROGRESS_EVENT, payload); });
 }
 
+using Archive = Result<std::vector<unsigned char>>;
+
 // Downloads the pending update on a helper thread; `done` runs on the main thread.
-void download(Application* app, UpdaterSettings settings, UpdateManifest update, std::function<void(Download)> done) {
+void download(Application* app, UpdaterSettings settings, UpdateManifest update, std::function<void(Archive)> done) {
   // The answer's handles move to the main thread: nothing of the page's call stays on this one.
   std::thread([app, settings = std::move(settings), update = std::move(update), done = std::move(done)]() mutable {
     bool started = false;
     size_t unreported = 0;
-    Download got = https_get(update.url, settings.ca_file, [&](size_t chunk, uint64_t length) {
+    Archive got = https_get(update.url, settings.ca_file, [&](size_t chunk, uint64_t length) {
       if (!started) {
         started = true;
         emit_progress(app, {{"event", "Started"},
@@ -72,8 +64,8 @@ void download(Application* app, UpdaterSettings settings, UpdateManifest update,
         unreported = 0;
       }
     });
-    if (!got.error) {
-      if (!started) emit_progress(app, {{"event", "Started"}, {"data", {{"contentLength", got.body.size()}}}});
+    if (got) {
+      if (!started) emit_progress(app, {{"event", "Started"}, {"data", {{"contentLength", got.value().size()}}}});
       if (unreported > 0) emit_progress(app, {{"event", "Progress"}, {"data", {{"chunkLength", unreported}}}});
     }
     on_main_thread([done = std::move(done), got = std::move(got)]() mutable { done(std::move(got)); });
@@ -81,23 +73,23 @@ void download(Application* app, UpdaterSettings settings, UpdateManifest update,
 }
 
 void install_on_thread(UpdaterSettings settings, UpdateManifest update, std::shared_ptr<std::vector<unsigned char>> bytes,
-                       std::function<void(std::optional<std::string>)> done) {
+                       std::function<void(Result<void>)> done) {
   std::thread([settings = std::move(settings), update = std::move(update), bytes = std::move(bytes),
                done = std::move(done)]() mutable {
-    auto error = install_update(settings, update, *bytes);
-    on_main_thread([done = std::move(done), error = std::move(error)] { done(error); });
+    auto installed = install_update(settings, update, *bytes);
+    on_main_thread([done = std::move(done), installed = std::move(installed)] { done(installed); });
   }).detach();
 }
 
 // The end of an install: the call is answered first, then the new version takes over this process.
-std::function<void(std::optional<std::string>)> answer_then_relaunch(std::shared_ptr<Services> services,
-                                                                     UpdaterSettings settings, Invocation inv) {
-  return [services = std::move(services), settings = std::move(settings), inv = std::move(inv)](auto error) {
+std::function<void(Result<void>)> answer_then_relaunch(std::shared_ptr<Services> services, UpdaterSettings settings,
+                                                       Invocation inv) {
+  return [services = std::move(services), settings = std::move(settings), inv = std::move(inv)](Result<void> installed) {
     services->update_in_progress = false;
-    if (error) return inv.reject(*error);
+    if (!installed) return inv.reject(installed.error());
     inv.resolve(nullptr);
     on_main_thread([services, settings] {
-      std::cerr << relaunch(*services, (settings.install_dir / settings.executable_name).string()) << "\n";
+      std::cerr << relaunch(*services, (settings.install_dir / settings.executable_name).string()).message << "\n";
     });
   };
 }
@@ -122,12 +114,12 @@ void add_updater_commands(Capability& capability, std::shared_ptr<Services> serv
     const UpdaterSettings settings = settings_for(*call.app);
     Invocation answer = inv;
     std::thread([services, settings, answer = std::move(answer)]() mutable {
-      CheckOutcome outcome = check_for_update(settings);
-      on_main_thread([services, settings, inv = std::move(answer), outcome = std::move(outcome)] {
-        if (outcome.error) return inv.reject(*outcome.error);
-        services->pending_update = outcome.update;
-        if (!outcome.update) return inv.resolve(nullptr);
-        inv.resolve(update_json(*outcome.update, settings.current_version));
+      auto checked = check_for_update(settings);
+      on_main_thread([services, settings, inv = std::move(answer), checked = std::move(checked)] {
+        if (!checked) return inv.reject(checked.error());
+        services->pending_update = checked.value();
+        if (!checked.value()) return inv.resolve(nullptr);
+        inv.resolve(update_json(*checked.value(), settings.current_version));
       });
     }).detach();
   });
@@ -138,10 +130,10 @@ void add_updater_commands(Capability& capability, std::shared_ptr<Services> serv
   add_command(capability, "updater.download", [services, downloaded](const CallContext& call, Invocation& inv) {
     if (!begin(*services, inv)) return;
     Application* app = call.app;
-    download(app, settings_for(*app), *services->pending_update, [services, downloaded, app, inv](Download got) {
+    download(app, settings_for(*app), *services->pending_update, [services, downloaded, app, inv](Archive got) {
       services->update_in_progress = false;
-      if (got.error) return inv.reject(*got.error);
-      *downloaded = std::make_shared<std::vector<unsigned char>>(std::move(got.body));
+      if (!got) return inv.reject(got.error());
+      *downloaded = std::make_shared<std::vector<unsigned char>>(std::move(got).value());
       app->emit(PROGRESS_EVENT, {{"event", "Finished"}});
       inv.resolve(nullptr);
     });
@@ -159,13 +151,13 @@ void add_updater_commands(Capability& capability, std::shared_ptr<Services> serv
     Application* app = call.app;
     const UpdaterSettings settings = settings_for(*app);
     const UpdateManifest update = *services->pending_update;
-    download(app, settings, update, [services, settings, update, app, inv](Download got) {
-      if (got.error) {
+    download(app, settings, update, [services, settings, update, app, inv](Archive got) {
+      if (!got) {
         services->update_in_progress = false;
-        return inv.reject(*got.error);
+        return inv.reject(got.error());
       }
       app->emit(PROGRESS_EVENT, {{"event", "Finished"}});
-      auto bytes = std::make_shared<std::vector<unsigned char>>(std::move(got.body));
+      auto bytes = std::make_shared<std::vector<unsigned char>>(std::move(got).value());
       install_on_thread(settings, update, bytes, answer_then_relaunch(services, settings, inv));
     });
   });

@@ -59,12 +59,13 @@ WindowStates read_window_states(const fs::path& file, uint32_t mask) {
   return states;
 }
 
-std::optional<std::string> write_window_states(const fs::path& file, const WindowStates& states, uint32_t mask) {
+Result<void> write_window_states(const fs::path& file, const WindowStates& states, uint32_t mask) {
   nlohmann::json doc = nlohmann::json::object();
   for (const auto& [label, state] : states) doc[label] = window_state_to_json(state, mask);
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
-  return write_file_atomically(file, doc.dump(2));
+  if (auto error = write_file_atomically(file, doc.dump(2))) return Failure{*error};
+  return {};
 }
 
 // Follows one window: its normal size and position and its state flags.
@@ -75,7 +76,9 @@ struct WindowStateKeeper {
   std::map<GtkWindow*, std::string> windows;
 
   void save() {
-    if (auto error = write_window_states(file, states, mask)) std::cerr << "window state: " << *error << "\n";
+    if (auto written = write_window_states(file, states, mask); !written) {
+      std::cerr << "window state: " << written.error() << "\n";
+    }
   }
 };
 
@@ -157,7 +160,7 @@ void save_window_state(Services& services) {
 
 void add_window_state_commands(Capability& capability, std::shared_ptr<Services> services) {
   services->window_state = std::make_shared<WindowStateKeeper>();
-  capability.init = [services](Application& app) -> std::optional<std::string> {
+  capability.init = [services](Application& app) -> Result<void> {
     auto& keeper = services->window_state;
     keeper->file = app_config_dir(app.context().config.identifier) / WINDOW_STATE_FILE;
     keeper->states = read_window_states(keeper->file, keeper->mask);
@@ -165,7 +168,7 @@ void add_window_state_commands(Capability& capability, std::shared_ptr<Services>
     g_signal_connect_data(app.gtk_application(), "window-added", G_CALLBACK(on_window_added), handle,
                           [](gpointer p, GClosure*) { delete static_cast<std::shared_ptr<WindowStateKeeper>*>(p); },
                           G_CONNECT_DEFAULT);
-    return std::nullopt;
+    return {};
   };
   add_command(capability, "window_state.filename", [](const CallContext&, Invocation& inv) {
     inv.resolve(WINDOW_STATE_FILE);

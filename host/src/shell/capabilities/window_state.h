@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "shell/result.h"
+
 namespace varnel::shell::caps {
 
 namespace state_flags {
@@ -40,7 +42,7 @@ WindowStateRecord window_state_from_json(const nlohmann::json& json, uint32_t ma
 
 using WindowStates = std::map<std::string, WindowStateRecord>;
 WindowStates read_window_states(const std::filesystem::path& file, uint32_t mask);
-std::optional<std::string> write_window_states(const std::filesystem::path& file, const WindowStates& states,
+Result<void> write_window_states(const std::filesystem::path& file, const WindowStates& states,
                                                uint32_t mask);
 
 }  // namespace varnel::shell::caps
