@@ -3,9 +3,11 @@
 //
 // Parts: (1) the application's data folder, (2) "varnel-v4" in the documents folder, (3) files and
 // folders the user picked in a dialog during this run, (4) paths the user chose before (picked
-// files and folders, the command-line file, the folders they were in), re-admitted at start from
-// the host's own record in the data folder, never from what the page claims, and (5) the files
-// beside an imported mesh file.
+// files and folders, the command-line file, and to look at only, the folders they were in),
+// re-admitted at start from the host's own record in the data folder, never from what the page
+// claims, and (5) to read only, the files beside an imported mesh file. The host's record and the
+// web view's storage stay out of the page's reach for removing and replacing, also as part of a
+// folder that holds them.
 
 #include <array>
 #include <filesystem>

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -120,6 +122,26 @@ TEST_F(AtomicFile, NextWriteRemovesStaleTemporaryFiles) {
   for (const auto& row : table) EXPECT_EQ(fs::exists(dir / row.name), row.stays) << row.name;
   EXPECT_TRUE(fs::is_directory(dir / ".folder.tmp-Dir555"));
   EXPECT_TRUE(fs::is_symlink(dir / ".link.tmp-Lnk666"));
+}
+
+// A sweep never takes the temporary file of a write this process is still making, however old
+// it looks: sweeping with no age at all, again and again, while a large write runs beside it.
+TEST_F(AtomicFile, SweepSparesAWriteInProgress) {
+  const std::string big(64 << 20, 'x');
+  std::atomic<bool> writing = true;
+  std::optional<std::string> error;
+  std::thread writer([&] {
+    error = write_file_atomically(dir / "big.bin", std::string_view(big));
+    writing = false;
+  });
+  int sweeps = 0;
+  while (writing) {
+    remove_stale_temporary_files(dir, std::chrono::seconds(0));
+    ++sweeps;
+  }
+  writer.join();
+  EXPECT_FALSE(error.has_value()) << *error << " after " << sweeps << " sweeps";
+  EXPECT_EQ(fs::file_size(dir / "big.bin"), big.size());
 }
 
 TEST_F(AtomicFile, StaleTemporaryFilesOfAFolder) {

@@ -17,25 +17,38 @@ namespace {
 constexpr std::string_view TEMPORARY_MARK = ".tmp-";
 constexpr size_t TEMPORARY_SUFFIX = 6;  // the XXXXXX that mkstemp fills in
 
+// Read once before main: umask can only be read by setting it, which must not happen while
+// writes on helper threads (or the web view) create files.
+const mode_t PROCESS_UMASK = [] {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return mask;
+}();
+
 // The temporary files that writes of this process are filling now; they are never stale.
 std::mutex writing_mutex;
 std::set<std::string> writing;
 
-// Keeps a temporary file's name in `writing` while it exists.
+// Creates a temporary file from `tmpl` (mkstemp) and keeps its name in `writing` while it
+// exists. Both happen under the lock, so a sweep never sees the file before it is marked.
 class WritingMark {
  public:
-  explicit WritingMark(std::string path) : path_(std::move(path)) {
+  explicit WritingMark(std::string& tmpl) {
     std::lock_guard lock(writing_mutex);
-    writing.insert(path_);
+    fd_ = mkstemp(tmpl.data());
+    if (fd_ >= 0) writing.insert(path_ = tmpl);
   }
   ~WritingMark() {
+    if (fd_ < 0) return;
     std::lock_guard lock(writing_mutex);
     writing.erase(path_);
   }
   WritingMark(const WritingMark&) = delete;
   WritingMark& operator=(const WritingMark&) = delete;
+  int fd() const { return fd_; }
 
  private:
+  int fd_ = -1;
   std::string path_;
 };
 
@@ -75,9 +88,9 @@ std::optional<std::string> write_file_atomically(const fs::path& target, std::sp
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   remove_stale_temporary_files(folder);
   std::string tmpl = (folder / ("." + target.filename().string() + std::string(TEMPORARY_MARK) + "XXXXXX")).string();
-  const int fd = mkstemp(tmpl.data());
-  if (fd < 0) return "cannot create a temporary file in " + folder.string() + ": " + std::strerror(errno);
   const WritingMark mark(tmpl);
+  const int fd = mark.fd();
+  if (fd < 0) return "cannot create a temporary file in " + folder.string() + ": " + std::strerror(errno);
 
   auto fail = [&](const char* what) {
     const std::string message = std::string(what) + " " + target.string() + ": " + std::strerror(errno);
@@ -91,9 +104,7 @@ std::optional<std::string> write_file_atomically(const fs::path& target, std::sp
   if (stat(target.c_str(), &old_stat) == 0) {
     fchmod(fd, old_stat.st_mode & 07777);
   } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
+    fchmod(fd, 0666 & ~PROCESS_UMASK);
   }
 
   size_t written = 0;
