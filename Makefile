@@ -55,6 +55,7 @@ bench: build
 	cd ui && npx vitest bench --run
 	@for b in $(HOST_BUILD)/bench_*; do [ -x "$$b" ] && "$$b"; done; true
 	cd ui && node bench/runEngineFrame.mjs
+	scripts/host-bench
 
 clean:
 	rm -rf $(BUILD) ui/dist

@@ -36,12 +36,22 @@ std::optional<FsScope::Kind> kind_from(const std::string& name) {
   return std::nullopt;
 }
 
-bool entry_admits(const FsScope::Entry& entry, const fs::path& resolved) {
+bool looks_or_reads(FsAccess access) { return access == FsAccess::Look || access == FsAccess::Read; }
+bool destroys(FsAccess access) { return access == FsAccess::Write || access == FsAccess::Remove; }
+
+bool plain_file_at(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_regular_file(fs::symlink_status(path, ec));
+}
+
+bool entry_admits(const FsScope::Entry& entry, const fs::path& resolved, FsAccess access) {
   switch (entry.kind) {
-    case FsScope::Kind::File:
-    case FsScope::Kind::Dir: return resolved == entry.path;
+    case FsScope::Kind::File: return resolved == entry.path;
     case FsScope::Kind::Folder: return path_within(resolved, entry.path);
-    case FsScope::Kind::Siblings: return resolved.parent_path() == entry.path && resolved != entry.path;
+    case FsScope::Kind::Dir: return resolved == entry.path && access == FsAccess::Look;
+    case FsScope::Kind::Siblings:
+      return looks_or_reads(access) && resolved.parent_path() == entry.path && resolved != entry.path &&
+             plain_file_at(resolved);
   }
   return false;
 }
@@ -83,9 +93,29 @@ FsScope::FsScope(fs::path app_data_dir, fs::path documents_dir)
 fs::path FsScope::private_folder() const { return app_data_dir_ / FS_SCOPE_PRIVATE_FOLDER; }
 fs::path FsScope::record_path() const { return private_folder() / FS_SCOPE_RECORD_FILE; }
 
-bool FsScope::inside(const fs::path& resolved) const {
+void FsScope::protect_storage(const fs::path& folder) {
+  std::lock_guard lock(mutex_);
+  storage_.push_back(folder);
+}
+
+bool FsScope::inside(const fs::path& resolved, FsAccess access) const {
+  // The host's record: never reachable, and no folder holding it may be removed or replaced.
   if (!app_data_dir_.empty()) {
-    if (auto host_own = resolve(private_folder().string()); host_own && path_within(resolved, *host_own)) return false;
+    if (auto host_own = resolve(private_folder().string())) {
+      if (path_within(resolved, *host_own)) return false;
+      if (destroys(access) && path_within(*host_own, resolved)) return false;
+    }
+  }
+  std::vector<fs::path> storage;
+  {
+    std::lock_guard lock(mutex_);
+    storage = storage_;
+  }
+  for (const auto& folder : storage) {
+    auto r = resolve(folder.string());
+    if (!r) continue;
+    if (!looks_or_reads(access) && path_within(resolved, *r)) return false;
+    if (destroys(access) && path_within(*r, resolved)) return false;
   }
   // The fixed parts are resolved at every check: the folders may be created during the run.
   for (const auto& root : {app_data_dir_, documents_scope_}) {
@@ -94,27 +124,27 @@ bool FsScope::inside(const fs::path& resolved) const {
   }
   std::lock_guard lock(mutex_);
   return std::any_of(session_.begin(), session_.end(),
-                     [&](const Entry& entry) { return entry_admits(entry, resolved); });
+                     [&](const Entry& entry) { return entry_admits(entry, resolved, access); });
 }
 
-std::optional<fs::path> FsScope::check(const std::string& path) const {
+std::optional<fs::path> FsScope::check(const std::string& path, FsAccess access) const {
   auto resolved = resolve(path);
-  if (!resolved || !inside(*resolved)) return std::nullopt;
+  if (!resolved || !inside(*resolved, access)) return std::nullopt;
   return resolved;
 }
 
-std::optional<fs::path> FsScope::check_entry(const std::string& path) const {
+std::optional<fs::path> FsScope::check_entry(const std::string& path, FsAccess access) const {
   if (path.empty()) return std::nullopt;
   std::error_code ec;
   fs::path absolute = fs::absolute(fs::path(path), ec);
   if (ec) return std::nullopt;
   if (absolute.filename().empty()) absolute = absolute.parent_path();
   const fs::path name = absolute.filename();
-  if (name.empty() || name == "." || name == "..") return check(path);
+  if (name.empty() || name == "." || name == "..") return check(path, access);
   auto parent = resolve(absolute.parent_path().string());
   if (!parent) return std::nullopt;
   const fs::path entry = *parent / name;
-  if (!inside(entry)) return std::nullopt;
+  if (!inside(entry, access)) return std::nullopt;
   return entry;
 }
 

@@ -3,9 +3,11 @@
 //
 // Parts: (1) the application's data folder, (2) "varnel-v4" in the documents folder, (3) files and
 // folders the user picked in a dialog during this run, (4) paths the user chose before (picked
-// files and folders, the command-line file, the folders they were in), re-admitted at start from
-// the host's own record in the data folder, never from what the page claims, and (5) the files
-// beside an imported mesh file.
+// files and folders, the command-line file, and to look at only, the folders they were in),
+// re-admitted at start from the host's own record in the data folder, never from what the page
+// claims, and (5) to read only, the files beside an imported mesh file. The host's record and the
+// web view's storage stay out of the page's reach for removing and replacing, also as part of a
+// folder that holds them.
 
 #include <array>
 #include <filesystem>
@@ -32,6 +34,15 @@ inline constexpr std::array<FsScopePartSpec, 5> FS_SCOPE{{
     {FsScopePart::Remembered, "the command-line file and the paths of part 3 from earlier runs, from the host's record"},
     {FsScopePart::MeshSiblings, "the files beside an imported mesh file"},
 }};
+// What a command does with a path; some parts of the scope admit only some of these.
+enum class FsAccess {
+  Look,    // exists, status, folder listing
+  Read,    // a file's contents, also when handed to the system's handler
+  Create,  // making a folder
+  Write,   // creating or replacing a file
+  Remove,  // removing the entry; a folder's contents are checked entry by entry
+};
+
 // The host's own files in the data folder; the page can neither read nor write them.
 inline constexpr const char* FS_SCOPE_PRIVATE_FOLDER = ".host";
 inline constexpr const char* FS_SCOPE_RECORD_FILE = "fs-scope-record.json";
@@ -42,8 +53,8 @@ class FsScope {
   enum class Kind {
     File,      // the path itself
     Folder,    // the folder and everything below it
-    Dir,       // the folder itself (exists, status, listing) but not its contents
-    Siblings,  // the files directly inside the folder
+    Dir,       // the folder itself, to look at only (exists, status, listing), not its contents
+    Siblings,  // the regular files directly inside the folder, to look at and read only
   };
   struct Entry {
     std::filesystem::path path;  // resolved form
@@ -61,10 +72,14 @@ class FsScope {
   void admit_picked_file(const std::filesystem::path& path);
   void admit_picked_folder(const std::filesystem::path& path);
 
-  // The resolved path when it lies inside the scope (symbolic links followed), else nothing.
-  std::optional<std::filesystem::path> check(const std::string& path) const;
+  // A folder where the web view keeps the page's storage: the page may look into it but never
+  // make, replace or remove anything there, nor remove or replace a folder that holds it.
+  void protect_storage(const std::filesystem::path& folder);
+
+  // The resolved path when the scope admits `access` to it (symbolic links followed), else nothing.
+  std::optional<std::filesystem::path> check(const std::string& path, FsAccess access) const;
   // Like check, but the last component is not followed: for removing a link itself.
-  std::optional<std::filesystem::path> check_entry(const std::string& path) const;
+  std::optional<std::filesystem::path> check_entry(const std::string& path, FsAccess access) const;
 
   std::vector<Entry> admitted() const;
   std::filesystem::path record_path() const;
@@ -74,13 +89,14 @@ class FsScope {
   static std::optional<std::filesystem::path> resolve(const std::string& path);
 
  private:
-  bool inside(const std::filesystem::path& resolved) const;
+  bool inside(const std::filesystem::path& resolved, FsAccess access) const;
   void load_record();
   void save_record() const;
 
   std::filesystem::path app_data_dir_;
   std::filesystem::path documents_scope_;
   mutable std::mutex mutex_;
+  std::vector<std::filesystem::path> storage_;  // the web view's folders
   std::vector<Entry> session_;   // admitted during this run or re-admitted from the record
   std::vector<Entry> record_;    // what is kept for the next start, oldest first
 };

@@ -7,6 +7,7 @@
 #include "bridge.h"
 #include "bridge_script.h"
 #include "navigation_policy.h"
+#include "webview_storage.h"
 
 namespace varnel::shell {
 namespace {
@@ -94,12 +95,11 @@ Result<void> Application::start() {
     return Failure{"cannot register the application: " + std::string(error ? error->message : "unknown error")};
   }
 
-  // Page storage (local storage, IndexedDB) lives in the application's own data folder,
-  // apart from the files the page keeps there itself.
-  GCharPtr data_dir(g_build_filename(g_get_user_data_dir(), identifier.c_str(), "webview", nullptr));
-  GCharPtr cache_dir(g_build_filename(g_get_user_cache_dir(), identifier.c_str(), nullptr));
-  auto data_manager = adopt(webkit_website_data_manager_new("base-data-directory", data_dir.get(),
-                                                            "base-cache-directory", cache_dir.get(), nullptr));
+  // Page storage (local storage, IndexedDB); the file-system scope keeps the page's commands out.
+  const std::string data_dir = webview_data_dir(identifier).string();
+  const std::string cache_dir = webview_cache_dir(identifier).string();
+  auto data_manager = adopt(webkit_website_data_manager_new("base-data-directory", data_dir.c_str(),
+                                                            "base-cache-directory", cache_dir.c_str(), nullptr));
   web_context_ = adopt(webkit_web_context_new_with_website_data_manager(data_manager.get()));
   register_asset_protocol(web_context_.get(), context_.assets);
 

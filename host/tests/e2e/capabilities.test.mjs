@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import { createHash, generateKeyPairSync, randomBytes, sign } from 'node:crypto';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync, chmodSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync, chmodSync, utimesSync } from 'node:fs';
 import { createServer } from 'node:https';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -95,6 +95,14 @@ describe('file-system scope and dialogs', { timeout: 120000 }, () => {
     // Nor can a ".." walk out of the picked file's folder.
     const walk = await host.invoke('fs.read_text_file', { path: join(paths.home, 'outside', '..', 'dialog-answers.json') });
     assert.equal(walk.ok, false);
+    // The picked file's folder is only looked at: neither it nor anything else in it can be removed.
+    assert.equal((await host.invoke('fs.exists', { path: join(paths.home, 'outside') })).value, true);
+    for (const recursive of [true, false]) {
+      const removed = await host.invoke('fs.remove', { path: join(paths.home, 'outside'), recursive });
+      assert.equal(removed.ok, false);
+      assert.match(removed.error, /not allowed/);
+    }
+    assert.ok(existsSync(picked) && existsSync(sibling));
     // A cancelled dialog answers null.
     writeFileSync(paths.env.VARNEL_TEST_DIALOG_ANSWERS, JSON.stringify([null]));
     assert.deepEqual(await host.invoke('dialog.save', { defaultPath: 'x.pdf' }), { ok: true, value: null });
@@ -140,6 +148,33 @@ describe('file-system scope and dialogs', { timeout: 120000 }, () => {
     assert.deepEqual(await host.invoke('fs.exists', { path: join(dir, 'b.bin') }), { ok: true, value: false });
   });
 
+  it('keeps the data folder that holds the host record, and the web view storage', async () => {
+    const dir = paths.appData;
+    const record = join(dir, '.host', 'fs-scope-record.json');
+    assert.ok(existsSync(record), 'a dialog answer was recorded');
+    for (const path of [dir, join(dir, 'webview')]) {
+      const removed = await host.invoke('fs.remove', { path, recursive: true });
+      assert.equal(removed.ok, false, path);
+      assert.match(removed.error, /not allowed/);
+    }
+    const overwrite = await host.invoke('fs.write_text_file', { path: dir, text: 'x' });
+    assert.equal(overwrite.ok, false);
+    assert.ok(existsSync(record));
+    assert.deepEqual(await host.invoke('fs.mkdir', { path: dir, recursive: true }), { ok: true, value: null });
+  });
+
+  it('refuses to read a named pipe instead of waiting for a writer', async () => {
+    const pipe = join(paths.appData, 'pipe');
+    execFileSync('mkfifo', [pipe]);
+    for (const cmd of ['fs.read_text_file', 'fs.read_file']) {
+      const read = await host.invoke(cmd, { path: pipe });
+      assert.equal(read.ok, false);
+      assert.match(read.error, /not a regular file/);
+    }
+    // The host still answers.
+    assert.deepEqual(await host.invoke('fs.exists', { path: pipe }), { ok: true, value: true });
+  });
+
   it('answers the command-line query and the window queries', async () => {
     const matches = await host.invoke('cli.matches');
     assert.deepEqual(matches.value.args.file, { value: null, occurrences: 0 });
@@ -166,6 +201,29 @@ describe('file-system scope and dialogs', { timeout: 120000 }, () => {
 });
 
 describe('command-line file and the host record at restart', { timeout: 120000 }, () => {
+  it('never removes a folder named on the command line together with its contents', async () => {
+    const paths = makeHome();
+    const folder = join(paths.home, 'outside', 'projects');
+    mkdirSync(join(folder, 'old'), { recursive: true });
+    writeFileSync(join(folder, 'chair.tarvo4'), 'chair');
+    writeFileSync(join(folder, 'old', 'bench.tarvo4'), 'bench');
+    try {
+      const host = await startHost({ env: paths.env, args: [folder] });
+      try {
+        await host.waitForPage();
+        assert.equal((await host.invoke('cli.matches')).value.args.file.value, folder);
+        const removed = await host.invoke('fs.remove', { path: folder, recursive: true });
+        assert.equal(removed.ok, false);
+        assert.match(removed.error, /not allowed/);
+        assert.deepEqual(readdirSync(folder, { recursive: true }).sort(), ['chair.tarvo4', 'old', 'old/bench.tarvo4']);
+      } finally {
+        await host.close();
+      }
+    } finally {
+      rmSync(paths.home, { recursive: true, force: true });
+    }
+  });
+
   it('admits the command-line file and, after a restart, the file picked before', async () => {
     const paths = makeHome();
     const project = join(paths.home, 'outside', 'desk.tarvo4');
@@ -179,16 +237,31 @@ describe('command-line file and the host record at restart', { timeout: 120000 }
         const matches = await host.invoke('cli.matches');
         assert.equal(matches.value.args.file.value, project);
         assert.deepEqual(await host.invoke('fs.read_text_file', { path: project }), { ok: true, value: 'desk' });
+        // The file's folder was never chosen: a recursive remove of it is refused and it stays whole.
+        const removed = await host.invoke('fs.remove', { path: join(paths.home, 'outside'), recursive: true });
+        assert.equal(removed.ok, false);
+        assert.match(removed.error, /not allowed/);
+        assert.equal(readFileSync(project, 'utf8'), 'desk');
+        assert.equal(readFileSync(picked, 'utf8'), 'stool');
         writeFileSync(paths.env.VARNEL_TEST_DIALOG_ANSWERS, JSON.stringify([picked]));
         assert.equal((await host.invoke('dialog.open', {})).value, picked);
       } finally {
         await host.close();
       }
+      // A write killed mid-way in the last run left its temporary file; the start sweeps it away.
+      const stale = join(paths.appData, 'autosave', '.1.tarvo4.tmp-Ab12Cd');
+      mkdirSync(join(paths.appData, 'autosave'), { recursive: true });
+      writeFileSync(stale, 'partial');
+      utimesSync(stale, new Date(Date.now() - 3600_000), new Date(Date.now() - 3600_000));
       host = await startHost({ env: paths.env });
       try {
         await host.waitForPage();
+        assert.equal(existsSync(stale), false);
         assert.deepEqual(await host.invoke('fs.read_text_file', { path: picked }), { ok: true, value: 'stool' });
         assert.deepEqual(await host.invoke('fs.read_text_file', { path: project }), { ok: true, value: 'desk' });
+        const removed = await host.invoke('fs.remove', { path: join(paths.home, 'outside'), recursive: true });
+        assert.equal(removed.ok, false);
+        assert.equal(readFileSync(project, 'utf8'), 'desk');
       } finally {
         await host.close();
       }

@@ -1,16 +1,19 @@
-// File-system capability: every path argument is checked against the scope first; writes go
-// through a temporary file in the same folder, so a failed write leaves the old file whole.
+// File-system capability: every path argument is checked against the scope first, for what the
+// command does with it; writes go through a temporary file in the same folder, so a failed write
+// leaves the old file whole. Reading and writing file contents runs on a helper thread.
 
-#include <chrono>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "shell/application.h"
 #include "shell/atomic_file.h"
 #include "shell/capabilities/command_support.h"
 #include "shell/capabilities/minisign.h"
+#include "shell/capabilities/off_main_thread.h"
 #include "shell/capabilities/services.h"
+#include "shell/file_read.h"
+#include "shell/scoped_remove.h"
+#include "shell/webview_storage.h"
 
 namespace varnel::shell::caps {
 namespace fs = std::filesystem;
@@ -18,13 +21,12 @@ namespace {
 
 using Handler = std::function<void(Invocation&, const fs::path&)>;
 
-// Reads `path`, checks it against the scope and runs `body` with the resolved path.
-CapabilityCommand scoped(std::shared_ptr<Services> services, Handler body, bool follow_last = true) {
-  return [services, body = std::move(body), follow_last](const CallContext&, Invocation& invocation) {
+// Reads `path`, checks it against the scope for `access` and runs `body` with the resolved path.
+CapabilityCommand scoped(std::shared_ptr<Services> services, FsAccess access, Handler body) {
+  return [services, access, body = std::move(body)](const CallContext&, Invocation& invocation) {
     const auto path = string_arg(invocation, "path");
     if (!path) return;
-    FsScope& scope = scope_of(*services);
-    const auto resolved = follow_last ? scope.check(*path) : scope.check_entry(*path);
+    const auto resolved = scope_of(*services).check(*path, access);
     if (!resolved) {
       invocation.reject("path not allowed: " + *path);
       return;
@@ -33,31 +35,55 @@ CapabilityCommand scoped(std::shared_ptr<Services> services, Handler body, bool 
   };
 }
 
-std::optional<std::string> read_whole(const fs::path& path, std::string* out) {
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) return "cannot read " + path.string() + ": it is a folder";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "cannot read " + path.string() + ": " + std::strerror(errno);
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) return "cannot read " + path.string();
-  *out = std::move(s).str();
-  return std::nullopt;
+// Takes a string argument out of the call without copying it (file contents can be large).
+std::optional<std::string> take_string_arg(Invocation& invocation, std::string_view name) {
+  const auto it = invocation.args.is_object() ? invocation.args.find(name) : invocation.args.end();
+  if (it == invocation.args.end() || !it->is_string()) return string_arg(invocation, name);
+  return std::move(it->get_ref<std::string&>());
 }
+
+std::string json_text(const nlohmann::json& value) {
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+WorkOutcome failed(std::string error) { return WorkOutcome{"null", std::move(error)}; }
+WorkOutcome succeeded(std::string result_json = "null") { return WorkOutcome{std::move(result_json), std::nullopt}; }
 
 nlohmann::json time_ms(const struct timespec& t) {
   return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec / 1000000);
 }
 
+// Writes killed mid-way in an earlier run left their temporary files in the data folder; the
+// web view's own storage is not ours to sweep.
+void remove_stale_temporary_files_below(const fs::path& root, const fs::path& skip) {
+  remove_stale_temporary_files(root);
+  std::error_code ec;
+  fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec);
+  for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    std::error_code e2;
+    if (it->is_symlink(e2) || !it->is_directory(e2)) continue;
+    if (it->path() == skip) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    remove_stale_temporary_files(it->path());
+  }
+}
+
 }  // namespace
 
 void add_file_system_commands(Capability& capability, std::shared_ptr<Services> services) {
-  add_command(capability, "fs.exists", scoped(services, [](Invocation& inv, const fs::path& p) {
+  capability.init = [](Application& app) -> std::optional<std::string> {
+    const std::string_view identifier = app.context().config.identifier;
+    remove_stale_temporary_files_below(app_data_dir(identifier), webview_data_dir(identifier));
+    return std::nullopt;
+  };
+  add_command(capability, "fs.exists", scoped(services, FsAccess::Look, [](Invocation& inv, const fs::path& p) {
                 std::error_code ec;
                 inv.resolve(fs::exists(fs::symlink_status(p, ec)));
               }));
 
-  add_command(capability, "fs.mkdir", scoped(services, [](Invocation& inv, const fs::path& p) {
+  add_command(capability, "fs.mkdir", scoped(services, FsAccess::Create, [](Invocation& inv, const fs::path& p) {
                 const auto recursive = optional_bool_arg(inv, "recursive", false);
                 if (!recursive) return;
                 std::error_code ec;
@@ -72,75 +98,73 @@ void add_file_system_commands(Capability& capability, std::shared_ptr<Services> 
               }));
 
   // Lists what the scope lets the page reach; the host's own files stay out of sight.
-  add_command(capability, "fs.read_dir", scoped(services, [services](Invocation& inv, const fs::path& p) {
-                std::error_code ec;
-                fs::directory_iterator it(p, ec);
-                if (ec) return inv.reject("cannot read the folder " + p.string() + ": " + ec.message());
+  add_command(capability, "fs.read_dir", scoped(services, FsAccess::Look, [services](Invocation& inv, const fs::path& p) {
+                auto listed = list_folder(p);
+                if (!listed) return inv.reject(listed.error());
                 nlohmann::json entries = nlohmann::json::array();
-                for (; it != fs::directory_iterator(); it.increment(ec)) {
-                  if (ec) break;
-                  if (!scope_of(*services).check_entry(it->path().string())) continue;
-                  std::error_code e2;
-                  const bool link = it->is_symlink(e2);
-                  entries.push_back({{"name", valid_utf8(it->path().filename().string())},
-                                     {"isDirectory", it->is_directory(e2)},
-                                     {"isFile", it->is_regular_file(e2)},
-                                     {"isSymlink", link}});
+                for (const FolderEntry& e : listed.value()) {
+                  if (!scope_of(*services).check_entry((p / e.name).string(), FsAccess::Look)) continue;
+                  entries.push_back({{"name", valid_utf8(e.name)},
+                                     {"isDirectory", e.is_directory},
+                                     {"isFile", e.is_file},
+                                     {"isSymlink", e.is_symlink}});
                 }
-                if (ec) return inv.reject("cannot read the folder " + p.string() + ": " + ec.message());
                 inv.resolve(entries);
               }));
 
   // Bytes travel as base64 text; the page turns them back into a Uint8Array.
-  add_command(capability, "fs.read_file", scoped(services, [](Invocation& inv, const fs::path& p) {
-                std::string data;
-                if (auto error = read_whole(p, &data)) return inv.reject(*error);
-                inv.resolve(shell::base64_encode(
-                    std::span<const unsigned char>(reinterpret_cast<const unsigned char*>(data.data()), data.size())));
+  add_command(capability, "fs.read_file", scoped(services, FsAccess::Read, [](Invocation& inv, const fs::path& p) {
+                answer_from_helper_thread(inv, [p] {
+                  auto data = read_regular_file(p);
+                  if (!data) return failed(data.error());
+                  const auto& bytes = data.value();
+                  // Base64 needs no escaping inside a JSON string.
+                  return succeeded("\"" +
+                                     shell::base64_encode(std::span<const unsigned char>(
+                                         reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size())) +
+                                   "\"");
+                });
               }));
 
-  add_command(capability, "fs.read_text_file", scoped(services, [](Invocation& inv, const fs::path& p) {
-                std::string data;
-                if (auto error = read_whole(p, &data)) return inv.reject(*error);
-                inv.resolve(valid_utf8(data));
+  add_command(capability, "fs.read_text_file", scoped(services, FsAccess::Read, [](Invocation& inv, const fs::path& p) {
+                answer_from_helper_thread(inv, [p] {
+                  auto data = read_regular_file(p);
+                  if (!data) return failed(data.error());
+                  return succeeded(json_text(valid_utf8(data.value())));
+                });
               }));
 
-  add_command(capability, "fs.write_file", scoped(services, [](Invocation& inv, const fs::path& p) {
-                const auto data = string_arg(inv, "data");
+  add_command(capability, "fs.write_file", scoped(services, FsAccess::Write, [](Invocation& inv, const fs::path& p) {
+                auto data = take_string_arg(inv, "data");
                 if (!data) return;
-                const auto bytes = shell::base64_decode(*data);
-                if (!bytes) return reject_invalid(inv, "data", "expected base64 text");
-                if (auto error = write_file_atomically(p, std::string_view(*bytes))) return inv.reject(*error);
-                inv.resolve(nullptr);
+                answer_from_helper_thread(inv, [p, data = std::move(*data)] {
+                  const auto bytes = shell::base64_decode(data);
+                  if (!bytes) return failed("invalid args `data` for command `fs.write_file`: expected base64 text");
+                  if (auto error = write_file_atomically(p, std::string_view(*bytes))) return failed(*error);
+                  return succeeded();
+                });
               }));
 
-  add_command(capability, "fs.write_text_file", scoped(services, [](Invocation& inv, const fs::path& p) {
-                const auto text = string_arg(inv, "text");
+  add_command(capability, "fs.write_text_file", scoped(services, FsAccess::Write, [](Invocation& inv, const fs::path& p) {
+                auto text = take_string_arg(inv, "text");
                 if (!text) return;
-                if (auto error = write_file_atomically(p, std::string_view(*text))) return inv.reject(*error);
-                inv.resolve(nullptr);
+                answer_from_helper_thread(inv, [p, text = std::move(*text)] {
+                  if (auto error = write_file_atomically(p, std::string_view(text))) return failed(*error);
+                  return succeeded();
+                });
               }));
 
-  add_command(capability, "fs.remove",
-              scoped(
-                  services,
-                  [](Invocation& inv, const fs::path& p) {
-                    const auto recursive = optional_bool_arg(inv, "recursive", false);
-                    if (!recursive) return;
-                    std::error_code ec;
-                    const auto status = fs::symlink_status(p, ec);
-                    if (!fs::exists(status)) return inv.reject("cannot remove " + p.string() + ": no such file or folder");
-                    if (*recursive && fs::is_directory(status)) {
-                      fs::remove_all(p, ec);
-                    } else {
-                      fs::remove(p, ec);
-                    }
-                    if (ec) return inv.reject("cannot remove " + p.string() + ": " + ec.message());
-                    inv.resolve(nullptr);
-                  },
-                  /*follow_last=*/false));
+  // The scope is checked inside: a folder's contents are checked entry by entry.
+  add_command(capability, "fs.remove", [services](const CallContext&, Invocation& inv) {
+    const auto path = string_arg(inv, "path");
+    if (!path) return;
+    const auto recursive = optional_bool_arg(inv, "recursive", false);
+    if (!recursive) return;
+    if (auto error = remove_in_scope(scope_of(*services), *path, *recursive)) return inv.reject(*error);
+    inv.resolve(nullptr);
+  });
 
-  add_command(capability, "fs.stat", scoped(services, [](Invocation& inv, const fs::path& p) {
+  add_command(capability, "fs.stat", scoped(services, FsAccess::Look, [](Invocation& inv, const fs::path& p) {
                 struct stat st {};
                 if (stat(p.c_str(), &st) != 0)
                   return inv.reject("cannot read the status of " + p.string() + ": " + std::strerror(errno));

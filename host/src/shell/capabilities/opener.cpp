@@ -27,6 +27,54 @@ std::string scheme_of(const std::string& target) {
   return lower;
 }
 
+std::optional<std::string> unescaped(const std::string& text) {
+  GCharPtr plain(g_uri_unescape_string(text.c_str(), nullptr));
+  if (!plain) return std::nullopt;
+  return std::string(plain.get());
+}
+
+std::string escaped(const std::string& text, const char* keep) {
+  GCharPtr coded(g_uri_escape_string(text.c_str(), keep, FALSE));
+  return coded ? std::string(coded.get()) : std::string();
+}
+
+// A mail address keeps its recipients and only the subject and body fields, decoded and encoded
+// anew: other fields (attach, cc, headers) would let the page make the mail program do more than
+// start a mail to the recipient.
+std::optional<std::string> clean_mailto(const std::string& target) {
+  std::string rest = target.substr(std::string_view("mailto:").size());
+  rest = rest.substr(0, rest.find('#'));
+  const auto query = rest.find('?');
+  const auto address = unescaped(rest.substr(0, query));
+  if (!address || address->find_first_of("?&#") != std::string::npos ||
+      std::any_of(address->begin(), address->end(), [](unsigned char ch) { return ch < 0x20 || ch == 0x7f; })) {
+    return std::nullopt;
+  }
+  std::string clean = "mailto:" + escaped(*address, "@,");
+  if (query == std::string::npos) return clean;
+  std::optional<std::string> subject, body;
+  std::string fields = rest.substr(query + 1);
+  for (size_t start = 0; start <= fields.size();) {
+    const size_t end = std::min(fields.find('&', start), fields.size());
+    const std::string field = fields.substr(start, end - start);
+    start = end + 1;
+    const auto eq = field.find('=');
+    auto key = unescaped(field.substr(0, eq));
+    const auto value = unescaped(eq == std::string::npos ? std::string() : field.substr(eq + 1));
+    if (!key || !value) continue;
+    std::transform(key->begin(), key->end(), key->begin(), [](unsigned char ch) { return std::tolower(ch); });
+    if (*key == "subject" && !subject) subject = value;
+    if (*key == "body" && !body) body = value;
+  }
+  char separator = '?';
+  for (const auto& [name, value] : {std::pair{"subject", subject}, std::pair{"body", body}}) {
+    if (!value) continue;
+    clean += separator + std::string(name) + "=" + escaped(*value, nullptr);
+    separator = '&';
+  }
+  return clean;
+}
+
 std::optional<std::string> launch(const std::string& uri) {
 #ifdef VARNEL_TEST_HOOKS
   // Tests record what would be opened instead of starting a browser.
@@ -54,10 +102,13 @@ std::optional<std::string> opener_target(const std::string& target, FsScope& sco
       *refusal = "not allowed to open " + target + ": the address contains blanks";
       return std::nullopt;
     }
-    return target;
+    if (scheme != "mailto") return target;
+    auto mail = clean_mailto(target);
+    if (!mail) *refusal = "not allowed to open " + target + ": not a plain mail address";
+    return mail;
   }
   if (scheme.empty() && !target.empty() && target.front() == '/') {
-    const auto resolved = scope.check(target);
+    const auto resolved = scope.check(target, FsAccess::Read);
     if (!resolved) {
       *refusal = "path not allowed: " + target;
       return std::nullopt;

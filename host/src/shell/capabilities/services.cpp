@@ -4,6 +4,7 @@
 
 #include "host_config.h"
 #include "shell/application.h"
+#include "shell/webview_storage.h"
 
 namespace varnel::shell::caps {
 namespace fs = std::filesystem;
@@ -26,6 +27,8 @@ FsScope& scope_of(Services& services) {
     const std::string_view identifier =
         services.app != nullptr ? services.app->context().config.identifier : HOST_CONFIG.identifier;
     services.scope = std::make_unique<FsScope>(app_data_dir(identifier), document_dir());
+    services.scope->protect_storage(webview_data_dir(identifier));
+    services.scope->protect_storage(webview_cache_dir(identifier));
   }
   return *services.scope;
 }
