@@ -73,10 +73,10 @@ void remove_stale_temporary_files_below(const fs::path& root, const fs::path& sk
 }  // namespace
 
 void add_file_system_commands(Capability& capability, std::shared_ptr<Services> services) {
-  capability.init = [](Application& app) -> std::optional<std::string> {
+  capability.init = [](Application& app) -> Result<void> {
     const std::string_view identifier = app.context().config.identifier;
     remove_stale_temporary_files_below(app_data_dir(identifier), webview_data_dir(identifier));
-    return std::nullopt;
+    return {};
   };
   add_command(capability, "fs.exists", scoped(services, FsAccess::Look, [](Invocation& inv, const fs::path& p) {
                 std::error_code ec;

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <gio/gio.h>
 
 #include "shell/capabilities/command_support.h"
 #include "shell/capabilities/services.h"
 #include "shell/gobject_ptr.h"
+#include "shell/test_hooks.h"
 
 namespace varnel::shell::caps {
 namespace {
@@ -76,13 +76,8 @@ std::optional<std::string> clean_mailto(const std::string& target) {
 }
 
 std::optional<std::string> launch(const std::string& uri) {
-#ifdef VARNEL_TEST_HOOKS
   // Tests record what would be opened instead of starting a browser.
-  if (const char* log = std::getenv("VARNEL_TEST_OPENER_LOG"); log && *log) {
-    std::ofstream(log, std::ios::app) << uri << "\n";
-    return std::nullopt;
-  }
-#endif
+  if (test_hooks::record_opened(uri)) return std::nullopt;
   GError* error = nullptr;
   if (!g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error)) {
     std::string message = error ? error->message : "no handler";
