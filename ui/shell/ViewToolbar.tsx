@@ -23,7 +23,8 @@ import { editorStore, PERSPECTIVE_FOV, type CoordSpace, type DrawMode, type Pers
 import { objectStore } from '../model/objectStore';
 import { viewActions } from './AppMenuBar';
 import { formatKeyBinding, getCommandBinding, toMacShortcutText } from './commandRegistry';
-import { getEngine } from './engineAccess';
+import { EditorEngine } from '../viewport/EditorEngine';
+import { walkthroughStore } from '../viewport/walkthrough';
 import { useLaterStore } from './laterModules';
 import { useAppMode, useShortcutOverrides } from './useShellState';
 import { viewLayoutStore } from './viewLayoutStore';
@@ -52,7 +53,7 @@ function useCameraAngles(): { azimuth: number; polar: number } {
     let retry: ReturnType<typeof setTimeout> | undefined;
     let detach: (() => void) | undefined;
     const attach = () => {
-      const controls = getEngine()?.controls;
+      const controls = EditorEngine.getInstance().controls;
       if (!controls) {
         retry = setTimeout(attach, 100);
         return;
@@ -158,7 +159,7 @@ export function ViewToolbar() {
     (s) => s.textSize ?? null,
     null,
   );
-  const walking = useLaterStore<{ active?: boolean }, boolean>('walkthroughStore', (s) => s.active === true, false);
+  const walking = useStore(walkthroughStore, (s) => s.active);
   const { azimuth, polar } = useCameraAngles();
   useShortcutOverrides();
 
