@@ -76,6 +76,7 @@ export function hideSelected(): void {
   for (const id of [...ids]) store.updateObject(id, { visible: false });
   editorStore.getState().clearSelection();
   engine().selectObject(null);
+  engine().applyAllObjectVisibilities();
 }
 
 /** Shows every hidden object; the step stays open like hiding. */
@@ -88,6 +89,7 @@ export function showAll(): void {
   }
   store.saveSnapshot();
   for (const model of hidden) store.updateObject(model.id, { visible: true });
+  engine().applyAllObjectVisibilities();
   notify(t('notify.showHidden', { count: hidden.length }), { severity: 'success', duration: NOTICE_MS });
 }
 

@@ -22,7 +22,7 @@ import { Tooltip } from '../foundation/Tooltip';
 import { editorStore, PERSPECTIVE_FOV, type CoordSpace, type DrawMode, type PerspectiveStrength } from '../model/editorStore';
 import { objectStore } from '../model/objectStore';
 import { viewActions } from './AppMenuBar';
-import { formatKeyBinding, getCommandBinding, toMacShortcutText } from './commandRegistry';
+import { formatKeyBinding, getCommandBinding, runCommand, toMacShortcutText } from './commandRegistry';
 import { EditorEngine } from '../viewport/EditorEngine';
 import { walkthroughStore } from '../viewport/walkthrough';
 import { useLaterStore } from './laterModules';
@@ -37,8 +37,6 @@ export const ALIGN_BUTTON_ROWS: { axis: Axis; buttons: { kind: Kind; icon: 'star
   { axis: 'lr', buttons: [{ kind: 'max', icon: 'start' }, { kind: 'center', icon: 'center' }, { kind: 'distrib', icon: 'distrib' }, { kind: 'min', icon: 'end' }] },
   { axis: 'tb', buttons: [{ kind: 'min', icon: 'start' }, { kind: 'center', icon: 'center' }, { kind: 'distrib', icon: 'distrib' }, { kind: 'max', icon: 'end' }] },
 ];
-
-const SCENE_AXIS: Record<Axis, 'x' | 'y' | 'z'> = { fb: 'z', lr: 'x', tb: 'y' };
 
 /** Turn of the alignment icons so they point where the parts will move on screen. */
 export function alignIconRotation(axis: Axis, azimuthDeg: number, polarDeg: number): number {
@@ -249,11 +247,7 @@ export function ViewToolbar() {
                       aria-label={t(`view.alignBtn.${id}`)}
                       disabled={selectedCount < needed}
                       tabIndex={alignOpen ? undefined : -1}
-                      onClick={() => {
-                        const store = objectStore.getState();
-                        if (kind === 'distrib') store.distributeSelected(SCENE_AXIS[row.axis]);
-                        else store.alignSelected(SCENE_AXIS[row.axis], kind);
-                      }}
+                      onClick={() => void runCommand(`align.${id}`)}
                     >
                       <span className="vs-align-icon" style={{ transform: `rotate(${alignIconRotation(row.axis, azimuth, polar)}deg)` }}>
                         <AlignIcon icon={icon} axis={row.axis} />
