@@ -120,6 +120,11 @@ function loadDispatcher(): Promise<MenuDispatcher> {
   return dispatcher;
 }
 
+/** Starts loading the dispatcher ahead of the first menu action (after the first paint). */
+export function preloadMenuDispatcher(): void {
+  loadDispatcher().catch((error: unknown) => console.warn('[commands] menu-action dispatcher failed to load:', error));
+}
+
 function menuActionCommand(id: CommandMenuActionId): () => Promise<void> {
   return async () => {
     const { handleMenuAction } = await loadDispatcher();

@@ -11,6 +11,7 @@ import { isDesktopHost } from '../foundation/desktopHost';
 import { LanguageProvider } from '../foundation/i18nContext';
 import { dialogVisibilityStore } from '../project/dialogVisibilityStore';
 import { AppStart } from './AppStart';
+import { preloadMenuDispatcher } from './commandRegistry';
 import { composeApplication } from './composition';
 import { cliFileArgument, getCliMatches } from './hostWindow';
 
@@ -38,6 +39,7 @@ export async function main(): Promise<void> {
       </LanguageProvider>
     </StrictMode>,
   );
+  preloadMenuDispatcher();
 }
 
 void main();
