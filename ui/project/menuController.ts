@@ -6,7 +6,8 @@ import { t } from '../foundation/i18n';
 import { notify } from '../foundation/notify';
 import { editorStore } from '../model/editorStore';
 import { applyRedo, applyUndo, objectStore } from '../model/objectStore';
-import { closeWindow, openExternal } from '../shell/hostWindow';
+import { openExternal } from '../platform/opener';
+import { closeWindow } from '../platform/window';
 import { EditorEngine } from '../viewport/EditorEngine';
 import { dialogVisibilityStore } from './dialogVisibilityStore';
 
@@ -117,7 +118,7 @@ const MENU_ACTIONS: Record<MenuActionId, MenuAction> = {
   menu_export_mp4: () => dialogs().openMp4Export(),
   menu_export_laser: () => dialogs().openLaserExport(),
   // the application root's close guard asks about unsaved changes
-  menu_quit: () => closeWindow(),
+  menu_quit: () => closeWindow().catch(() => undefined),
   menu_undo: () => applyUndo(),
   menu_redo: () => applyRedo(),
   menu_group: () => objects().groupSelected(),
