@@ -9,6 +9,8 @@ import { isDesktopHost } from '../foundation/desktopHost';
 import { SnackbarProvider } from '../foundation/SnackbarProvider';
 import { UI_CATALOG_ROUTE, useHashRoute } from '../foundation/useHashRoute';
 import { editorStore } from '../model/editorStore';
+import { EditorEngine } from '../viewport/EditorEngine';
+import { WalkthroughHud } from '../viewport/WalkthroughHud';
 import { AppTitleBar } from './AppTitleBar';
 import { installBeforeUnloadGuard, installCloseGuard, installPasteGuard, installWindowDropGuard } from './appGuards';
 import { CaptureOverlay } from './CaptureOverlay';
@@ -37,8 +39,6 @@ import { useAppMode } from './useShellState';
 import { ViewToolbar } from './ViewToolbar';
 import { Viewport } from './Viewport';
 import { ViewportHomeButton } from './ViewportHomeButton';
-import { EditorEngine } from '../viewport/EditorEngine';
-import { WalkthroughHud } from '../viewport/WalkthroughHud';
 import { viewLayoutStore } from './viewLayoutStore';
 import './shell.css';
 
