@@ -22,3 +22,25 @@ export async function openWithSystem(target: string): Promise<void> {
   if (!isOpenableAddress(target)) throw new Error(`not allowed to open ${target}`);
   window.open(target, '_blank', 'noopener,noreferrer');
 }
+
+/** True for an http or https address that parses: the only ones the page opens outside itself. */
+export function isWebAddress(address: string): boolean {
+  try {
+    const { protocol } = new URL(address);
+    return protocol === 'http:' || protocol === 'https:';
+  } catch {
+    return false;
+  }
+}
+
+/**
+ * Opens a web address with the system handler in the host, else in a new browser window.
+ * Anything but an http or https address is ignored with a log line.
+ */
+export async function openExternal(address: string): Promise<void> {
+  if (!isWebAddress(address)) {
+    console.warn('[openExternal] not a web address, ignored:', address);
+    return;
+  }
+  await openWithSystem(address);
+}

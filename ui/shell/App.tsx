@@ -1,17 +1,19 @@
 // The application root: bars, panels and views laid out per mode, the window guards and the
 // libraries loaded at start.
-import { useEffect, useRef } from 'react';
+import { lazy, Suspense, useEffect, useRef } from 'react';
 import { useStore } from 'zustand';
 import { ConfirmDialogHost } from '../foundation/ConfirmDialogHost';
 import { confirmSaveDialog } from '../foundation/confirmDialog';
 import { t } from '../foundation/i18n';
 import { isDesktopHost } from '../platform/desktopHost';
 import { SnackbarProvider } from '../foundation/SnackbarProvider';
+import { UI_CATALOG_ROUTE, useHashRoute } from '../foundation/useHashRoute';
 import { editorStore } from '../model/editorStore';
+import { EditorEngine } from '../viewport/EditorEngine';
+import { WalkthroughHud } from '../viewport/WalkthroughHud';
 import { AppTitleBar } from './AppTitleBar';
 import { installBeforeUnloadGuard, installCloseGuard, installPasteGuard, installWindowDropGuard } from './appGuards';
 import { CaptureOverlay } from './CaptureOverlay';
-import { getEngine } from './engineAccess';
 import { destroyWindow, forceCloseWindow, subscribeCloseRequests } from './hostWindow';
 import { laterComponent, laterExport, useLaterStore } from './laterModules';
 import { LaterSlot } from './LaterSlot';
@@ -40,22 +42,26 @@ import { ViewportHomeButton } from './ViewportHomeButton';
 import { viewLayoutStore } from './viewLayoutStore';
 import './shell.css';
 
+// The developer gallery of the kit; loaded only when its address is opened.
+const UiCatalogPage = lazy(() => import('../foundation/UiCatalogPage').then((module) => ({ default: module.UiCatalogPage })));
 const PrintModeView = laterComponent('PrintModeView');
 const MovableSimulationPanel = laterComponent('MovableSimulationPanel');
 const CutListView = laterComponent('CutListView');
 const ImportPartDialog = laterComponent('ImportPartDialog');
 const ViewNavPrompt = laterComponent('ViewNavPrompt');
-// Dialog hosts always mounted beside the workspace, in this order.
-const DIALOG_HOSTS = [
-  'AboutDialog',
-  'SettingsDialog',
-  'ShortcutEditorDialog',
-  'DeflectionDialog',
-  'WalkthroughHud',
-  'StlExportDialogHost',
-  'Mp4ExportDialogHost',
-  'LaserExportDialogHost',
-].map((name) => [name, laterComponent(name)] as const);
+// Dialog hosts of later subsystems, mounted beside the workspace in this order (the
+// walk-through display sits between the deflection and the export dialogs).
+const DIALOGS_BEFORE_HUD = [
+  ['AboutDialog', laterComponent('AboutDialog')],
+  ['SettingsDialog', laterComponent('SettingsDialog')],
+  ['ShortcutEditorDialog', laterComponent('ShortcutEditorDialog')],
+  ['DeflectionDialog', laterComponent('DeflectionDialog')],
+] as const;
+const DIALOGS_AFTER_HUD = [
+  ['StlExportDialogHost', laterComponent('StlExportDialogHost')],
+  ['Mp4ExportDialogHost', laterComponent('Mp4ExportDialogHost')],
+  ['LaserExportDialogHost', laterComponent('LaserExportDialogHost')],
+] as const;
 const WelcomeDialog = laterComponent('WelcomeDialog');
 
 function isDirty(): boolean {
@@ -179,14 +185,25 @@ export function App() {
   const mode = useAppMode();
   const manipulators = mode === 'design' || mode === 'movable';
   useEffect(() => {
-    getEngine()?.setManipulatorVisible?.(manipulators);
+    EditorEngine.getInstance().setManipulatorVisible(manipulators);
   }, [manipulators]);
+  const route = useHashRoute();
   useStartupEffects();
   useAutoSave();
   return (
     <SnackbarProvider>
-      <Workspace />
-      {DIALOG_HOSTS.map(([name, Component]) => (
+      {route === UI_CATALOG_ROUTE ? (
+        <Suspense fallback={null}>
+          <UiCatalogPage />
+        </Suspense>
+      ) : (
+        <Workspace />
+      )}
+      {DIALOGS_BEFORE_HUD.map(([name, Component]) => (
+        <LaterSlot key={name} name={name} component={Component} />
+      ))}
+      <WalkthroughHud />
+      {DIALOGS_AFTER_HUD.map(([name, Component]) => (
         <LaterSlot key={name} name={name} component={Component} />
       ))}
       <ConfirmDialogHost />

@@ -7,10 +7,10 @@ import { MenuBar, MenuButton, MenuItem, MenuSeparator, MenuSubmenu } from '../fo
 import { settingsStore } from '../foundation/settingsStore';
 import { useNarrowWindow } from '../foundation/widthQueries';
 import { editorStore, PERSPECTIVE_FOV, type DrawMode, type PartsLabelDisplayMode, type PerspectiveStrength } from '../model/editorStore';
-import { shortcutKeyCaps, shortcutLabelFor } from './commandRegistry';
-import { getEngine } from './engineAccess';
+import { EditorEngine } from '../viewport/EditorEngine';
+import { walkthroughStore } from '../viewport/walkthrough';
+import { runCommand, shortcutKeyCaps, shortcutLabelFor } from './commandRegistry';
 import { laterExport, laterStore, useLaterStore } from './laterModules';
-import { runMenuAction } from './menuDispatch';
 import { recentMenuDisabled } from './selectionFacts';
 import { useAppMode, useDisabledItems, useShortcutOverrides } from './useShellState';
 
@@ -28,8 +28,9 @@ function keyText(commandId: string): string | undefined {
   return label ? shortcutKeyCaps(label).join('+') : undefined;
 }
 
-function ActionItem({ label, command, action, disabled }: { label: string; command?: string; action: string; disabled?: boolean }) {
-  return <MenuItem label={label} shortcut={command ? keyText(command) : undefined} disabled={disabled} onSelect={() => void runMenuAction(action)} />;
+/** A menu item that runs a registry command, as its key and its toolbar button do. */
+function CommandItem({ label, command, disabled }: { label: string; command: string; disabled?: boolean }) {
+  return <MenuItem label={label} shortcut={keyText(command)} disabled={disabled} onSelect={() => void runCommand(command)} />;
 }
 
 async function openRecent(path: string): Promise<void> {
@@ -44,11 +45,11 @@ function FileMenu() {
   const k = (name: string) => t(`menu.fileMenu.${name}`);
   return (
     <>
-      <ActionItem label={k('welcome')} command="file.welcome" action="menu_open_welcome" />
+      <CommandItem label={k('welcome')} command="file.welcome" />
       <MenuSeparator />
-      <ActionItem label={k('new')} command="file.new" action="menu_new" />
+      <CommandItem label={k('new')} command="file.new" />
       <MenuSeparator />
-      <ActionItem label={k('open')} command="file.open" action="menu_open" />
+      <CommandItem label={k('open')} command="file.open" />
       <MenuSubmenu label={k('recent')} disabled={recentMenuDisabled(isDesktopHost(), recent.length)}>
         {recent.map((file) => (
           <MenuItem key={file.path} label={<span title={file.path}>{file.path}</span>} onSelect={() => void openRecent(file.path)} />
@@ -61,22 +62,22 @@ function FileMenu() {
         />
       </MenuSubmenu>
       <MenuSeparator />
-      <ActionItem label={k('save')} command="file.save" action="menu_save" />
-      <ActionItem label={k('saveAs')} command="file.saveAs" action="menu_save_as" />
+      <CommandItem label={k('save')} command="file.save" />
+      <CommandItem label={k('saveAs')} command="file.saveAs" />
       <MenuSeparator />
       <MenuSubmenu label={k('export')}>
-        <ActionItem label={k('exportStl')} command="file.exportStl" action="menu_export_stl" />
-        <ActionItem label={k('exportMp4')} command="file.exportMp4" action="menu_export_mp4" />
-        <ActionItem label={k('exportLaser')} command="file.exportLaser" action="menu_export_laser" />
+        <CommandItem label={k('exportStl')} command="file.exportStl" />
+        <CommandItem label={k('exportMp4')} command="file.exportMp4" />
+        <CommandItem label={k('exportLaser')} command="file.exportLaser" />
       </MenuSubmenu>
       {loggedIn && (
         <>
           <MenuSeparator />
-          <ActionItem label={k('account')} command="file.account" action="menu_open_account" />
+          <CommandItem label={k('account')} command="file.account" />
         </>
       )}
       <MenuSeparator />
-      <ActionItem label={k('quit')} command="file.quit" action="menu_quit" />
+      <CommandItem label={k('quit')} command="file.quit" />
     </>
   );
 }
@@ -87,18 +88,18 @@ function EditMenu() {
   const k = (name: string) => t(`menu.editMenu.${name}`);
   return (
     <>
-      <ActionItem label={k('undo')} command="edit.undo" action="menu_undo" disabled={off.undo} />
-      <ActionItem label={k('redo')} command="edit.redo" action="menu_redo" disabled={off.redo} />
+      <CommandItem label={k('undo')} command="edit.undo" disabled={off.undo} />
+      <CommandItem label={k('redo')} command="edit.redo" disabled={off.redo} />
       <MenuSeparator />
-      <ActionItem label={k('selectAll')} command="edit.selectAll" action="menu_select_all" />
+      <CommandItem label={k('selectAll')} command="edit.selectAll" />
       <MenuSeparator />
-      <ActionItem label={k('copy')} command="edit.copy" action="menu_copy" disabled={off.copy} />
-      <ActionItem label={k('cut')} command="edit.cut" action="menu_cut" disabled={off.cut} />
-      <ActionItem label={k('paste')} command="edit.paste" action="menu_paste" />
+      <CommandItem label={k('copy')} command="edit.copy" disabled={off.copy} />
+      <CommandItem label={k('cut')} command="edit.cut" disabled={off.cut} />
+      <CommandItem label={k('paste')} command="edit.paste" />
       <MenuSeparator />
-      <ActionItem label={k('checkOverlap')} command="edit.checkOverlap" action="menu_check_overlap" />
+      <CommandItem label={k('checkOverlap')} command="edit.checkOverlap" />
       <MenuSeparator />
-      <ActionItem label={k('settings')} command="edit.settings" action="menu_open_settings" />
+      <CommandItem label={k('settings')} command="edit.settings" />
     </>
   );
 }
@@ -109,22 +110,22 @@ function SelectMenu() {
   const k = (name: string) => t(`menu.selectMenu.${name}`);
   return (
     <>
-      <ActionItem label={k('group')} command="edit.group" action="menu_group" disabled={off.group} />
-      <ActionItem label={k('ungroup')} command="edit.ungroup" action="menu_ungroup" disabled={off.ungroup} />
+      <CommandItem label={k('group')} command="edit.group" disabled={off.group} />
+      <CommandItem label={k('ungroup')} command="edit.ungroup" disabled={off.ungroup} />
       <MenuSubmenu label={k('mergeGroup')}>
-        <ActionItem label={k('mergeUnion')} command="boolean.union" action="menu_merge_union" disabled={off.mergeUnion} />
-        <ActionItem label={k('mergeDifference')} command="boolean.difference" action="menu_merge_difference" disabled={off.mergeDifference} />
-        <ActionItem label={k('mergeIntersection')} command="boolean.intersection" action="menu_merge_intersection" disabled={off.mergeIntersection} />
-        <ActionItem label={k('unmerge')} command="boolean.unmerge" action="menu_unmerge" disabled={off.unmerge} />
+        <CommandItem label={k('mergeUnion')} command="boolean.union" disabled={off.mergeUnion} />
+        <CommandItem label={k('mergeDifference')} command="boolean.difference" disabled={off.mergeDifference} />
+        <CommandItem label={k('mergeIntersection')} command="boolean.intersection" disabled={off.mergeIntersection} />
+        <CommandItem label={k('unmerge')} command="boolean.unmerge" disabled={off.unmerge} />
       </MenuSubmenu>
       <MenuSeparator />
-      <ActionItem label={k('hideSelected')} command="view.hideSelected" action="menu_hide_selected" disabled={off.hideSelected} />
-      <ActionItem label={k('showAll')} command="view.showAll" action="menu_show_all" disabled={off.showAll} />
+      <CommandItem label={k('hideSelected')} command="view.hideSelected" disabled={off.hideSelected} />
+      <CommandItem label={k('showAll')} command="view.showAll" disabled={off.showAll} />
       <MenuSeparator />
-      <ActionItem label={k('focusSelection')} command="view.focusSelection" action="menu_focus_selection" disabled={off.focusSelection} />
-      <ActionItem label={k('resetRotation')} command="edit.resetRotation" action="menu_reset_rotation" disabled={off.resetRotation} />
+      <CommandItem label={k('focusSelection')} command="view.focusSelection" disabled={off.focusSelection} />
+      <CommandItem label={k('resetRotation')} command="edit.resetRotation" disabled={off.resetRotation} />
       <MenuSeparator />
-      <ActionItem label={k('copyForPartsFigure')} command="edit.copyForPartsFigure" action="menu_copy_for_parts_figure" disabled={off.copyForPartsFigure} />
+      <CommandItem label={k('copyForPartsFigure')} command="edit.copyForPartsFigure" disabled={off.copyForPartsFigure} />
     </>
   );
 }
@@ -133,15 +134,15 @@ function SelectMenu() {
 export const viewActions = {
   setDrawMode(mode: DrawMode) {
     editorStore.getState().setDrawMode(mode);
-    getEngine()?.setDrawMode?.(mode);
+    EditorEngine.getInstance().setDrawMode(mode);
   },
   toggleShadow() {
     editorStore.getState().toggleShadow();
-    getEngine()?.setShadowEnabled?.(editorStore.getState().showShadow);
+    EditorEngine.getInstance().setShadowEnabled(editorStore.getState().showShadow);
   },
   toggleFloor() {
     editorStore.getState().toggleFloor();
-    getEngine()?.setFloorVisible?.(editorStore.getState().showFloor);
+    EditorEngine.getInstance().setFloorVisible(editorStore.getState().showFloor);
   },
   toggleOutline() {
     const settings = settingsStore.getState();
@@ -149,7 +150,7 @@ export const viewActions = {
   },
   setPerspective(strength: PerspectiveStrength) {
     editorStore.getState().setPerspectiveStrength(strength);
-    getEngine()?.setFov?.(PERSPECTIVE_FOV[strength]);
+    EditorEngine.getInstance().setFov(PERSPECTIVE_FOV[strength]);
   },
   setTextSize(size: TextSize) {
     const store = laterStore<{ setTextSize?: (s: TextSize) => void }>('annotationTextSizeStore');
@@ -158,7 +159,7 @@ export const viewActions = {
     editorStore.getState().setDirty(true);
   },
   toggleWalkthrough() {
-    laterStore<{ toggle?: () => void }>('walkthroughStore')?.getState().toggle?.();
+    walkthroughStore.getState().toggle();
   },
 };
 
@@ -196,7 +197,7 @@ function ViewMenu() {
   const labels = useStore(editorStore, (s) => s.partsLabelDisplayMode);
   const outline = useStore(settingsStore, (s) => s.outlineEnabled);
   const textSize = useLaterStore<{ textSize?: TextSize }, TextSize | null>('annotationTextSizeStore', (s) => s.textSize ?? null, null);
-  const walking = useLaterStore<{ active?: boolean }, boolean>('walkthroughStore', (s) => s.active === true, false);
+  const walking = useStore(walkthroughStore, (s) => s.active);
   const k = (name: string) => t(`menu.viewMenu.${name}`);
   return (
     <>
@@ -239,16 +240,16 @@ function HelpMenu() {
   const k = (name: string) => t(`menu.helpMenu.${name}`);
   return (
     <>
-      <ActionItem label={k('guide')} command="help.guide" action="menu_open_guide" />
-      <ActionItem label={k('quickstart')} command="help.quickstart" action="menu_open_quickstart" />
-      <ActionItem label={k('manual')} command="help.manual" action="menu_open_manual" />
+      <CommandItem label={k('guide')} command="help.guide" />
+      <CommandItem label={k('quickstart')} command="help.quickstart" />
+      <CommandItem label={k('manual')} command="help.manual" />
       <MenuSeparator />
-      <ActionItem label={k('shortcuts')} command="help.shortcuts" action="menu_open_shortcuts" />
-      <ActionItem label={k('deflection')} command="help.deflection" action="menu_open_deflection" />
+      <CommandItem label={k('shortcuts')} command="help.shortcuts" />
+      <CommandItem label={k('deflection')} command="help.deflection" />
       <MenuSeparator />
-      <ActionItem label={k('homepage')} command="help.homepage" action="menu_open_homepage" />
+      <CommandItem label={k('homepage')} command="help.homepage" />
       <MenuSeparator />
-      <ActionItem label={k('about')} command="help.about" action="menu_about" />
+      <CommandItem label={k('about')} command="help.about" />
     </>
   );
 }

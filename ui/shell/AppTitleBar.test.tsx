@@ -1,13 +1,14 @@
 // @vitest-environment happy-dom
 import { act } from 'react';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { i18n } from '../foundation/i18n';
 import { LanguageProvider } from '../foundation/i18nContext';
-import { settingsStore } from '../foundation/settingsStore';
+import { registerShortcutOverridesConsumer, settingsStore } from '../foundation/settingsStore';
 import { click, mount, type Mounted } from '../foundation/testUtils';
 import { appModeStore } from '../model/appModeStore';
 import { editorStore } from '../model/editorStore';
 import { AppTitleBar } from './AppTitleBar';
+import { applyShortcutOverrides } from './commandRegistry';
 
 function menuItem(label: string): HTMLElement | undefined {
   return [...document.querySelectorAll<HTMLElement>('.vk-menu__item')].find(
@@ -22,6 +23,8 @@ function openMenu(view: Mounted, name: string): void {
 
 describe('title bar', () => {
   let view: Mounted | null = null;
+  // the preferences reach the registry as the composition root joins them
+  beforeAll(() => registerShortcutOverridesConsumer(applyShortcutOverrides));
   beforeEach(() => {
     void i18n.changeLanguage('en');
     window.innerWidth = 1400;

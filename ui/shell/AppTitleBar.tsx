@@ -7,9 +7,9 @@ import { useFullscreen } from '../foundation/useFullscreen';
 import { APP_MODES, appModeStore, type AppMode } from '../model/appModeStore';
 import { editorStore } from '../model/editorStore';
 import { AppMenuBar } from './AppMenuBar';
-import { isMacDesktopHost } from './commandRegistry';
+import { dialogVisibilityStore } from '../project/dialogVisibilityStore';
+import { isMacDesktopHost, runCommand } from './commandRegistry';
 import { useLaterStore } from './laterModules';
-import { runMenuAction } from './menuDispatch';
 import { documentTitle } from './titleText';
 import { useAppMode } from './useShellState';
 import { WindowButtons, dragRegionProps } from './windowChrome';
@@ -52,7 +52,7 @@ export function AppTitleBar() {
   const { t } = useLanguage();
   const fullscreen = useFullscreen();
   const dirty = useStore(editorStore, (s) => s.isDirty);
-  const path = useLaterStore<{ lastSavedPath?: string | null }, string | null>('dialogVisibilityStore', (s) => s.lastSavedPath ?? null, null);
+  const path = useStore(dialogVisibilityStore, (s) => s.lastSavedPath);
   const loggedIn = useLaterStore<AuthLike, boolean>('authStateStore', (s) => s.state?.kind === 'logged-in', false);
   const userName = useLaterStore<AuthLike, string>('authStateStore', (s) => s.state?.userName ?? s.state?.name ?? '', '');
   const title = documentTitle(path, dirty, t('common.untitled'));
@@ -80,13 +80,13 @@ export function AppTitleBar() {
         )}
         {loggedIn && (
           <Tooltip content={t('app.window.account')} placement="bottom">
-            <button type="button" className="vs-round-button" aria-label={t('app.window.account')} onClick={() => void runMenuAction('menu_open_account')}>
+            <button type="button" className="vs-round-button" aria-label={t('app.window.account')} onClick={() => void runCommand('file.account')}>
               <User size={15} aria-hidden />
             </button>
           </Tooltip>
         )}
         <Tooltip content={t('settings.title')} placement="bottom">
-          <button type="button" className="vs-round-button" aria-label={t('settings.title')} onClick={() => void runMenuAction('menu_open_settings')}>
+          <button type="button" className="vs-round-button" aria-label={t('settings.title')} onClick={() => void runCommand('edit.settings')}>
             <Settings size={15} aria-hidden />
           </button>
         </Tooltip>

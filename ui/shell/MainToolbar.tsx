@@ -54,21 +54,14 @@ import { editorStore, type PictureData, type ToolMode } from '../model/editorSto
 import { layerStore } from '../model/layerStore';
 import { anyFolderColorMode } from '../model/layerTree';
 import { objectStore } from '../model/objectStore';
-import { captureModeStore, shortcutLabelFor, tooltipWithShortcut } from './commandRegistry';
-import { getEngine } from './engineAccess';
+import { captureModeStore, runCommand, shortcutLabelFor, tooltipWithShortcut } from './commandRegistry';
 import { laterComponent, laterExport, laterStore, useLaterStore } from './laterModules';
-import { runMenuAction } from './menuDispatch';
 import { LaterSlot } from './LaterSlot';
 import { ToolButton } from './ToolButton';
 import { useAppMode, useDisabledItems, useShortcutOverrides, useToolMode } from './useShellState';
 import { viewLayoutStore } from './viewLayoutStore';
 
 const I = 16;
-
-export function setToolMode(mode: ToolMode): void {
-  editorStore.getState().setToolMode(mode);
-  getEngine()?.updateTransformMode?.();
-}
 
 function pictureFailed(error: unknown): void {
   console.error('Picture load failed:', error);
@@ -128,7 +121,6 @@ function useDesignSections(pickPicture: () => void): ToolbarSection[] {
   const alignOpen = useStore(viewLayoutStore, (s) => s.alignOpen);
   useShortcutOverrides();
   const tip = (key: string, command: string) => tooltipWithShortcut(t(key), command);
-  const store = () => objectStore.getState();
   const none = off.copy;
 
   const addItems: SplitButtonItem[] = ADD_ITEMS.map((item) => ({
@@ -137,22 +129,22 @@ function useDesignSections(pickPicture: () => void): ToolbarSection[] {
     tooltip: t(`toolbar.add.${item.name}Tip`),
     icon: item.icon,
     shortcut: item.command ? shortcutLabelFor(item.command) : undefined,
-    onSelect: () => (item.key === 'addPicture' ? pickPicture() : setToolMode(item.key)),
+    onSelect: () => (item.command ? void runCommand(item.command) : pickPicture()),
   }));
 
   return [
     {
       key: 'save',
       priority: 100,
-      content: <ToolButton icon={<Save size={I} />} label={t('toolbar.save')} tooltip={tip('toolbar.saveTip', 'file.save')} onClick={() => void runMenuAction('menu_save')} />,
+      content: <ToolButton icon={<Save size={I} />} label={t('toolbar.save')} tooltip={tip('toolbar.saveTip', 'file.save')} onClick={() => void runCommand('file.save')} />,
     },
     {
       key: 'history',
       priority: 95,
       content: (
         <>
-          <ToolButton icon={<Undo2 size={I} />} label={t('toolbar.undo')} tooltip={tip('toolbar.undoTip', 'edit.undo')} disabled={off.undo} onClick={() => getEngine()?.performUndo?.()} />
-          <ToolButton icon={<Redo2 size={I} />} label={t('toolbar.redo')} tooltip={tip('toolbar.redoTip', 'edit.redo')} disabled={off.redo} onClick={() => getEngine()?.performRedo?.()} />
+          <ToolButton icon={<Undo2 size={I} />} label={t('toolbar.undo')} tooltip={tip('toolbar.undoTip', 'edit.undo')} disabled={off.undo} onClick={() => void runCommand('edit.undo')} />
+          <ToolButton icon={<Redo2 size={I} />} label={t('toolbar.redo')} tooltip={tip('toolbar.redoTip', 'edit.redo')} disabled={off.redo} onClick={() => void runCommand('edit.redo')} />
         </>
       ),
     },
@@ -161,9 +153,9 @@ function useDesignSections(pickPicture: () => void): ToolbarSection[] {
       priority: 90,
       content: (
         <>
-          <ToolButton icon={<Scissors size={I} />} label={t('toolbar.cut')} tooltip={tip('toolbar.cutTip', 'edit.cut')} disabled={none} onClick={() => void store().cutSelected()} />
-          <ToolButton icon={<Copy size={I} />} label={t('toolbar.copy')} tooltip={tip('toolbar.copyTip', 'edit.copy')} disabled={none} onClick={() => void store().copySelected()} />
-          <ToolButton icon={<ClipboardPaste size={I} />} label={t('toolbar.paste')} tooltip={tip('toolbar.pasteTip', 'edit.paste')} onClick={() => void store().paste()} />
+          <ToolButton icon={<Scissors size={I} />} label={t('toolbar.cut')} tooltip={tip('toolbar.cutTip', 'edit.cut')} disabled={none} onClick={() => void runCommand('edit.cut')} />
+          <ToolButton icon={<Copy size={I} />} label={t('toolbar.copy')} tooltip={tip('toolbar.copyTip', 'edit.copy')} disabled={none} onClick={() => void runCommand('edit.copy')} />
+          <ToolButton icon={<ClipboardPaste size={I} />} label={t('toolbar.paste')} tooltip={tip('toolbar.pasteTip', 'edit.paste')} onClick={() => void runCommand('edit.paste')} />
         </>
       ),
     },
@@ -172,8 +164,8 @@ function useDesignSections(pickPicture: () => void): ToolbarSection[] {
       priority: 60,
       content: (
         <>
-          <ToolButton icon={<Group size={I} />} label={t('toolbar.group_')} tooltip={tip('toolbar.groupTip', 'edit.group')} disabled={off.group} onClick={() => void store().groupSelected()} />
-          <ToolButton icon={<Ungroup size={I} />} label={t('toolbar.ungroup')} tooltip={tip('toolbar.ungroupTip', 'edit.ungroup')} disabled={off.ungroup} onClick={() => store().ungroupSelected()} />
+          <ToolButton icon={<Group size={I} />} label={t('toolbar.group_')} tooltip={tip('toolbar.groupTip', 'edit.group')} disabled={off.group} onClick={() => void runCommand('edit.group')} />
+          <ToolButton icon={<Ungroup size={I} />} label={t('toolbar.ungroup')} tooltip={tip('toolbar.ungroupTip', 'edit.ungroup')} disabled={off.ungroup} onClick={() => void runCommand('edit.ungroup')} />
         </>
       ),
     },
@@ -182,10 +174,10 @@ function useDesignSections(pickPicture: () => void): ToolbarSection[] {
       priority: 55,
       content: (
         <>
-          <ToolButton icon={<EyeOff size={I} />} label={t('toolbar.hide')} tooltip={tip('toolbar.hideTip', 'view.hideSelected')} disabled={off.hideSelected} onClick={() => void runMenuAction('menu_hide_selected')} />
-          <ToolButton icon={<Eye size={I} />} label={t('toolbar.showAll')} tooltip={tip('toolbar.showAllTip', 'view.showAll')} disabled={off.showAll} onClick={() => void runMenuAction('menu_show_all')} />
-          <ToolButton icon={<Crosshair size={I} />} label={t('toolbar.focusSelection')} tooltip={tip('toolbar.focusSelectionTip', 'view.focusSelection')} disabled={off.focusSelection} onClick={() => void runMenuAction('menu_focus_selection')} />
-          <ToolButton icon={<RotateCcw size={I} />} label={t('toolbar.resetRotation')} tooltip={tip('toolbar.resetRotationTip', 'edit.resetRotation')} disabled={off.resetRotation} onClick={() => void runMenuAction('menu_reset_rotation')} />
+          <ToolButton icon={<EyeOff size={I} />} label={t('toolbar.hide')} tooltip={tip('toolbar.hideTip', 'view.hideSelected')} disabled={off.hideSelected} onClick={() => void runCommand('view.hideSelected')} />
+          <ToolButton icon={<Eye size={I} />} label={t('toolbar.showAll')} tooltip={tip('toolbar.showAllTip', 'view.showAll')} disabled={off.showAll} onClick={() => void runCommand('view.showAll')} />
+          <ToolButton icon={<Crosshair size={I} />} label={t('toolbar.focusSelection')} tooltip={tip('toolbar.focusSelectionTip', 'view.focusSelection')} disabled={off.focusSelection} onClick={() => void runCommand('view.focusSelection')} />
+          <ToolButton icon={<RotateCcw size={I} />} label={t('toolbar.resetRotation')} tooltip={tip('toolbar.resetRotationTip', 'edit.resetRotation')} disabled={off.resetRotation} onClick={() => void runCommand('edit.resetRotation')} />
         </>
       ),
     },
@@ -194,10 +186,10 @@ function useDesignSections(pickPicture: () => void): ToolbarSection[] {
       priority: 50,
       content: (
         <>
-          <ToolButton icon={<Combine size={I} />} label={t('toolbar.boolean.union')} tooltip={tip('toolbar.boolean.unionTip', 'boolean.union')} disabled={off.mergeUnion} onClick={() => void runMenuAction('menu_merge_union')} />
-          <ToolButton icon={<SquaresSubtract size={I} />} label={t('toolbar.boolean.difference')} tooltip={tip('toolbar.boolean.differenceTip', 'boolean.difference')} disabled={off.mergeDifference} onClick={() => void runMenuAction('menu_merge_difference')} />
-          <ToolButton icon={<SquaresIntersect size={I} />} label={t('toolbar.boolean.intersection')} tooltip={tip('toolbar.boolean.intersectionTip', 'boolean.intersection')} disabled={off.mergeIntersection} onClick={() => void runMenuAction('menu_merge_intersection')} />
-          <ToolButton icon={<Split size={I} />} label={t('toolbar.boolean.unmerge')} tooltip={tip('toolbar.boolean.unmergeTip', 'boolean.unmerge')} disabled={off.unmerge} onClick={() => void runMenuAction('menu_unmerge')} />
+          <ToolButton icon={<Combine size={I} />} label={t('toolbar.boolean.union')} tooltip={tip('toolbar.boolean.unionTip', 'boolean.union')} disabled={off.mergeUnion} onClick={() => void runCommand('boolean.union')} />
+          <ToolButton icon={<SquaresSubtract size={I} />} label={t('toolbar.boolean.difference')} tooltip={tip('toolbar.boolean.differenceTip', 'boolean.difference')} disabled={off.mergeDifference} onClick={() => void runCommand('boolean.difference')} />
+          <ToolButton icon={<SquaresIntersect size={I} />} label={t('toolbar.boolean.intersection')} tooltip={tip('toolbar.boolean.intersectionTip', 'boolean.intersection')} disabled={off.mergeIntersection} onClick={() => void runCommand('boolean.intersection')} />
+          <ToolButton icon={<Split size={I} />} label={t('toolbar.boolean.unmerge')} tooltip={tip('toolbar.boolean.unmergeTip', 'boolean.unmerge')} disabled={off.unmerge} onClick={() => void runCommand('boolean.unmerge')} />
         </>
       ),
     },
@@ -215,8 +207,8 @@ function useDesignSections(pickPicture: () => void): ToolbarSection[] {
       priority: 30,
       content: (
         <ToolbarGroup label={t('view.specialMove')}>
-          <ToolButton icon={<ArrowDownToLine size={I} />} label={t('view.placeOnFloor')} tooltip={tip('view.placeOnFloorTip', 'edit.placeOnFloor')} disabled={none} onClick={() => store().placeOnFloor()} />
-          <ToolButton icon={<MoveDown size={I} />} label={t('view.dropOnFloor')} tooltip={tip('view.dropOnFloorTip', 'view.dropOnFloor')} disabled={none} onClick={() => void store().dropOnFloor()} />
+          <ToolButton icon={<ArrowDownToLine size={I} />} label={t('view.placeOnFloor')} tooltip={tip('view.placeOnFloorTip', 'edit.placeOnFloor')} disabled={none} onClick={() => void runCommand('edit.placeOnFloor')} />
+          <ToolButton icon={<MoveDown size={I} />} label={t('view.dropOnFloor')} tooltip={tip('view.dropOnFloorTip', 'view.dropOnFloor')} disabled={none} onClick={() => void runCommand('view.dropOnFloor')} />
         </ToolbarGroup>
       ),
     },
@@ -252,7 +244,7 @@ function useDesignSections(pickPicture: () => void): ToolbarSection[] {
           label={t('toolbar.capture')}
           tooltip={tip('toolbar.captureTip', 'view.capture')}
           active={capturing}
-          onClick={() => (capturing ? captureModeStore.getState().end() : captureModeStore.getState().begin())}
+          onClick={() => (capturing ? captureModeStore.getState().end() : void runCommand('view.capture'))}
         />
       ),
     },
@@ -265,7 +257,7 @@ function useDesignSections(pickPicture: () => void): ToolbarSection[] {
           label={t('toolbar.measure')}
           tooltip={tip('toolbar.measureTip', 'tool.measure')}
           active={tool === 'measureDistance'}
-          onClick={() => setToolMode('measureDistance')}
+          onClick={() => void runCommand('tool.measure')}
         />
       ),
     },

@@ -7,10 +7,9 @@ import { NumberField } from '../foundation/NumberField';
 import { Switch } from '../foundation/Switch';
 import { ToolbarGroup } from '../foundation/ToolbarGroup';
 import { Tooltip } from '../foundation/Tooltip';
-import { tooltipWithShortcut } from './commandRegistry';
-import { getEngine } from './engineAccess';
+import { EditorEngine } from '../viewport/EditorEngine';
+import { runCommand, tooltipWithShortcut } from './commandRegistry';
 import { laterExport, laterStore, useLaterStore } from './laterModules';
-import { runMenuAction } from './menuDispatch';
 import { ToolButton } from './ToolButton';
 import { useDisabledItems, useShortcutOverrides } from './useShellState';
 
@@ -39,6 +38,16 @@ interface SlideshowPlayerLike {
   subscribe(listener: (playing: boolean) => void): () => void;
 }
 type FilterGroups = (groups: GroupLike[], snapIds: Set<string>) => GroupLike[];
+
+/** The engine's mechanism playback, which arrives with the motion subsystem. */
+interface MechanismPlayback {
+  startMovablePlay(groups: GroupLike[]): void;
+  stopMovablePlay(): void;
+  pauseMovablePlay(): void;
+  resumeMovablePlay(): void;
+}
+
+const mechanismPlayback = (): Partial<MechanismPlayback> => EditorEngine.getInstance() as Partial<MechanismPlayback>;
 
 const EMPTY: never[] = [];
 
@@ -69,7 +78,7 @@ function usePlayerState(player: SlideshowPlayerLike | null): { playing: boolean;
 
 function stopAll(player: SlideshowPlayerLike | null): void {
   player?.stop();
-  getEngine()?.stopMovablePlay?.();
+  mechanismPlayback().stopMovablePlay?.();
 }
 
 export function MovableToolbar() {
@@ -108,22 +117,22 @@ export function MovableToolbar() {
       return;
     }
     const list = filterGroups ? filterGroups(groups, new Set()) : [];
-    if (list.length > 0) getEngine()?.startMovablePlay?.(list);
+    if (list.length > 0) mechanismPlayback().startMovablePlay?.(list);
   };
   const pauseOrResume = () => {
-    const engine = getEngine();
+    const engine = mechanismPlayback();
     if (show.playing && player) {
       if (player.paused()) player.resume();
       else player.pause();
-    } else if (paused) engine?.resumeMovablePlay?.();
-    else engine?.pauseMovablePlay?.();
+    } else if (paused) engine.resumeMovablePlay?.();
+    else engine.pauseMovablePlay?.();
   };
 
   return (
     <div className="vs-movable-toolbar" id="movable-toolbar">
-      <ToolButton icon={<Save size={16} />} label={t('toolbar.save')} tooltip={tooltipWithShortcut(t('toolbar.saveTip'), 'file.save')} onClick={() => void runMenuAction('menu_save')} />
-      <ToolButton icon={<EyeOff size={16} />} label={t('toolbar.hide')} tooltip={tooltipWithShortcut(t('toolbar.hideTip'), 'view.hideSelected')} disabled={off.hideSelected} onClick={() => void runMenuAction('menu_hide_selected')} />
-      <ToolButton icon={<Eye size={16} />} label={t('toolbar.showAll')} tooltip={tooltipWithShortcut(t('toolbar.showAllTip'), 'view.showAll')} disabled={off.showAll} onClick={() => void runMenuAction('menu_show_all')} />
+      <ToolButton icon={<Save size={16} />} label={t('toolbar.save')} tooltip={tooltipWithShortcut(t('toolbar.saveTip'), 'file.save')} onClick={() => void runCommand('file.save')} />
+      <ToolButton icon={<EyeOff size={16} />} label={t('toolbar.hide')} tooltip={tooltipWithShortcut(t('toolbar.hideTip'), 'view.hideSelected')} disabled={off.hideSelected} onClick={() => void runCommand('view.hideSelected')} />
+      <ToolButton icon={<Eye size={16} />} label={t('toolbar.showAll')} tooltip={tooltipWithShortcut(t('toolbar.showAllTip'), 'view.showAll')} disabled={off.showAll} onClick={() => void runCommand('view.showAll')} />
       <span className="vs-divider" />
       <ToolbarGroup label={t('view.movableSlideGroupLabel')}>
         <Tooltip content={t(playing ? 'view.movableStopTip' : 'view.movableAnimAllTip')} placement="bottom">

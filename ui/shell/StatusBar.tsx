@@ -6,13 +6,13 @@ import { useLanguage } from '../foundation/i18nContext';
 import { PIXEL_RATIO_STEPS, settingsStore, type ViewNavStyle } from '../foundation/settingsStore';
 import { Tooltip } from '../foundation/Tooltip';
 import { editorStore } from '../model/editorStore';
-import { laterStore } from './laterModules';
+import { dialogVisibilityStore } from '../project/dialogVisibilityStore';
 import { useAppMode, useToolMode } from './useShellState';
 
 type Translate = (key: string, params?: Record<string, unknown>) => string;
 
 function openSettings(tab: string): void {
-  laterStore<{ openSettings?: (tab?: string) => void }>('dialogVisibilityStore')?.getState().openSettings?.(tab);
+  dialogVisibilityStore.getState().openSettings(tab);
 }
 
 const HINT_KEYS: Record<ViewNavStyle, [string, string][]> = {

@@ -5,8 +5,7 @@ import { useLanguage } from '../foundation/i18nContext';
 import { editorStore, selectPrimaryId, type ToolMode } from '../model/editorStore';
 import { leftPanelStore } from '../model/leftPanelStore';
 import { objectStore } from '../model/objectStore';
-import { tooltipWithShortcut } from './commandRegistry';
-import { setToolMode } from './MainToolbar';
+import { runCommand, tooltipWithShortcut } from './commandRegistry';
 import { ToolButton } from './ToolButton';
 import { useAppMode, useShortcutOverrides, useToolMode } from './useShellState';
 
@@ -57,7 +56,7 @@ export function TransformToolPalette() {
           tooltip={tooltipWithShortcut(t(`toolbar.tool.${value}Tip`), command)}
           active={tool === value}
           disabled={value === 'scale' ? disabled.scale : value === 'edge' ? disabled.edge : false}
-          onClick={() => setToolMode(value)}
+          onClick={() => void runCommand(command)}
         />
       ))}
     </div>

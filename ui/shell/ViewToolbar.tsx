@@ -23,8 +23,9 @@ import { Tooltip } from '../foundation/Tooltip';
 import { editorStore, PERSPECTIVE_FOV, type CoordSpace, type DrawMode, type PerspectiveStrength } from '../model/editorStore';
 import { objectStore } from '../model/objectStore';
 import { viewActions } from './AppMenuBar';
-import { formatKeyBinding, getCommandBinding, toMacShortcutText } from './commandRegistry';
-import { getEngine } from './engineAccess';
+import { formatKeyBinding, getCommandBinding, runCommand, toMacShortcutText } from './commandRegistry';
+import { EditorEngine } from '../viewport/EditorEngine';
+import { walkthroughStore } from '../viewport/walkthrough';
 import { useLaterStore } from './laterModules';
 import { useAppMode, useShortcutOverrides } from './useShellState';
 import { viewLayoutStore } from './viewLayoutStore';
@@ -37,8 +38,6 @@ export const ALIGN_BUTTON_ROWS: { axis: Axis; buttons: { kind: Kind; icon: 'star
   { axis: 'lr', buttons: [{ kind: 'max', icon: 'start' }, { kind: 'center', icon: 'center' }, { kind: 'distrib', icon: 'distrib' }, { kind: 'min', icon: 'end' }] },
   { axis: 'tb', buttons: [{ kind: 'min', icon: 'start' }, { kind: 'center', icon: 'center' }, { kind: 'distrib', icon: 'distrib' }, { kind: 'max', icon: 'end' }] },
 ];
-
-const SCENE_AXIS: Record<Axis, 'x' | 'y' | 'z'> = { fb: 'z', lr: 'x', tb: 'y' };
 
 /** Turn of the alignment icons so they point where the parts will move on screen. */
 export function alignIconRotation(axis: Axis, azimuthDeg: number, polarDeg: number): number {
@@ -53,7 +52,7 @@ function useCameraAngles(): { azimuth: number; polar: number } {
     let retry: ReturnType<typeof setTimeout> | undefined;
     let detach: (() => void) | undefined;
     const attach = () => {
-      const controls = getEngine()?.controls;
+      const controls = EditorEngine.getInstance().controls;
       if (!controls) {
         retry = setTimeout(attach, 100);
         return;
@@ -159,7 +158,7 @@ export function ViewToolbar() {
     (s) => s.textSize ?? null,
     null,
   );
-  const walking = useLaterStore<{ active?: boolean }, boolean>('walkthroughStore', (s) => s.active === true, false);
+  const walking = useStore(walkthroughStore, (s) => s.active);
   const { azimuth, polar } = useCameraAngles();
   useShortcutOverrides();
 
@@ -249,11 +248,7 @@ export function ViewToolbar() {
                       aria-label={t(`view.alignBtn.${id}`)}
                       disabled={selectedCount < needed}
                       tabIndex={alignOpen ? undefined : -1}
-                      onClick={() => {
-                        const store = objectStore.getState();
-                        if (kind === 'distrib') store.distributeSelected(SCENE_AXIS[row.axis]);
-                        else store.alignSelected(SCENE_AXIS[row.axis], kind);
-                      }}
+                      onClick={() => void runCommand(`align.${id}`)}
                     >
                       <span className="vs-align-icon" style={{ transform: `rotate(${alignIconRotation(row.axis, azimuth, polar)}deg)` }}>
                         <AlignIcon icon={icon} axis={row.axis} />

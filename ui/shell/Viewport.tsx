@@ -1,6 +1,6 @@
 // Hosts the 3D engine and accepts project files dropped on the view.
 import { useEffect, useRef, type DragEvent } from 'react';
-import { getEngine } from './engineAccess';
+import { EditorEngine } from '../viewport/EditorEngine';
 import { laterComponent } from './laterModules';
 import { LaterSlot } from './LaterSlot';
 import { openDroppedProject, projectDropSteps } from './projectDrop';
@@ -23,11 +23,11 @@ export function Viewport() {
   const host = useRef<HTMLDivElement>(null);
   useEffect(() => {
     const element = host.current;
-    const engine = getEngine();
-    if (!element || !engine) return;
-    engine.mount?.(element);
+    if (!element) return;
+    const engine = EditorEngine.getInstance();
+    engine.mount(element);
     markFirstFrame();
-    return () => engine.unmount?.();
+    return () => engine.unmount();
   }, []);
 
   const onDragOver = (event: DragEvent<HTMLDivElement>) => {

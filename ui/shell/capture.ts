@@ -1,6 +1,6 @@
 // Copies a rectangle of the 3D view to the clipboard as a PNG stamped with the product logo.
 import { isDesktopHost } from '../platform/desktopHost';
-import { getEngine } from './engineAccess';
+import { EditorEngine } from '../viewport/EditorEngine';
 import { writeClipboardPicture } from './hostWindow';
 
 export const CAPTURE_MIN_SIZE_PX = 8;
@@ -108,9 +108,9 @@ function canvasToPng(canvas: HTMLCanvasElement): Promise<Blob> {
 
 /** Renders the view afresh, crops the rectangle (page coordinates), stamps the logo and copies it. */
 export async function captureImage(rect: Rect): Promise<void> {
-  const engine = getEngine();
-  const source = engine?.renderer?.domElement;
-  if (!engine || !source) throw new Error('renderer not ready');
+  const engine = EditorEngine.getInstance();
+  const source = engine.renderer?.domElement;
+  if (!source) throw new Error('renderer not ready');
   const box = source.getBoundingClientRect();
   const crop = captureCrop(
     { left: rect.left - box.left, top: rect.top - box.top, width: rect.width, height: rect.height },
@@ -120,7 +120,7 @@ export async function captureImage(rect: Rect): Promise<void> {
     source.height,
   );
   if (!crop) throw new Error('empty capture area');
-  engine.renderOnce?.();
+  engine.renderOnce();
   const canvas = document.createElement('canvas');
   canvas.width = crop.sw;
   canvas.height = crop.sh;

@@ -1,7 +1,7 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { i18n } from '../foundation/i18n';
 import { createToastStore, registerToastStore, type ToastStore } from '../foundation/notify';
-import { pushShortcutOverrides } from '../foundation/shortcutOverrides';
+import { pushShortcutOverrides, registerShortcutOverridesConsumer } from '../foundation/shortcutOverrides';
 import type { AppMode } from '../model/appModeStore';
 import { editorStore } from '../model/editorStore';
 import { objectStore } from '../model/objectStore';
@@ -36,6 +36,9 @@ const LINUX_AGENT = 'Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36';
 function onMac(mac: boolean) {
   vi.stubGlobal('navigator', { userAgent: mac ? MAC_AGENT : LINUX_AGENT });
 }
+
+// the preferences reach the registry as the composition root joins them
+beforeAll(() => registerShortcutOverridesConsumer(applyShortcutOverrides));
 
 afterEach(() => {
   vi.unstubAllGlobals();

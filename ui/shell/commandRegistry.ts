@@ -5,16 +5,13 @@ import { createStore } from 'zustand/vanilla';
 import { isDesktopHost } from '../platform/desktopHost';
 import { t } from '../foundation/i18n';
 import { notify } from '../foundation/notify';
-import {
-  registerShortcutOverridesConsumer,
-  type KeyBinding,
-  type ShortcutOverrides,
-} from '../foundation/shortcutOverrides';
+import type { KeyBinding, ShortcutOverrides } from '../foundation/shortcutOverrides';
 import type { AppMode } from '../model/appModeStore';
 import { editorStore, type ToolMode } from '../model/editorStore';
-import { objectStore } from '../model/objectStore';
-import { getEngine, type PresetView } from './engineAccess';
-import { runMenuAction } from './menuDispatch';
+import { applyRedo, applyUndo, objectStore } from '../model/objectStore';
+import type { MenuActionId } from '../project/menuController';
+import type { ViewFace } from '../viewport/cameraRig';
+import { EditorEngine } from '../viewport/EditorEngine';
 
 export type { KeyBinding, ShortcutOverrides };
 
@@ -81,7 +78,7 @@ export const COMMAND_MENU_ACTIONS = {
   OpenManual: 'menu_open_manual',
   OpenHomepage: 'menu_open_homepage',
   About: 'menu_about',
-} as const;
+} as const satisfies Record<string, MenuActionId>;
 
 export type CommandMenuActionId = (typeof COMMAND_MENU_ACTIONS)[keyof typeof COMMAND_MENU_ACTIONS];
 
@@ -100,7 +97,7 @@ export const captureModeStore = createStore<CaptureModeState>()((set) => ({
   active: false,
   begin() {
     editorStore.getState().clearSelection();
-    getEngine()?.clearHoverVisuals?.();
+    EditorEngine.getInstance().clearHoverVisuals();
     set({ active: true });
   },
   end() {
@@ -110,24 +107,43 @@ export const captureModeStore = createStore<CaptureModeState>()((set) => ({
 
 // ------------------------------------------------------------------ action builders
 
-function menuActionCommand(id: CommandMenuActionId): () => void {
-  return () => {
-    void runMenuAction(id);
+type MenuDispatcher = typeof import('../project/menuController');
+
+let dispatcher: Promise<MenuDispatcher> | null = null;
+
+// The dispatcher module loads on the first menu-like command, not with the registry.
+function loadDispatcher(): Promise<MenuDispatcher> {
+  dispatcher ??= import('../project/menuController').catch((error: unknown) => {
+    dispatcher = null;
+    throw error;
+  });
+  return dispatcher;
+}
+
+/** Starts loading the dispatcher ahead of the first menu action (after the first paint). */
+export function preloadMenuDispatcher(): void {
+  loadDispatcher().catch((error: unknown) => console.warn('[commands] menu-action dispatcher failed to load:', error));
+}
+
+function menuActionCommand(id: CommandMenuActionId): () => Promise<void> {
+  return async () => {
+    const { handleMenuAction } = await loadDispatcher();
+    await handleMenuAction(id);
   };
 }
 
 function toolModeCommand(mode: ToolMode): () => void {
   return () => {
     editorStore.getState().setToolMode(mode);
-    getEngine()?.updateTransformMode?.();
+    EditorEngine.getInstance().updateTransformMode();
   };
 }
 
-function presetViewCommand(view: PresetView): () => void {
+function presetViewCommand(view: ViewFace): () => void {
   return () => {
-    const engine = getEngine();
-    engine?.setPresetView?.(view);
-    engine?.enterOrthographicWithFace?.(view);
+    const engine = EditorEngine.getInstance();
+    void engine.setPresetView(view);
+    engine.enterOrthographicWithFace(view);
   };
 }
 
@@ -191,8 +207,8 @@ const ROWS: Row[] = [
   row('file.exportMp4', 'menu.fileMenu.exportMp4', 'global', 'file', null, menuActionCommand(A.ExportMp4)),
   row('file.exportLaser', 'menu.fileMenu.exportLaser', 'global', 'file', null, menuActionCommand(A.ExportLaser)),
   row('file.account', 'menu.fileMenu.account', 'global', 'file', null, menuActionCommand(A.OpenAccount)),
-  row('edit.undo', 'shortcuts.desc.undo', 'global', 'edit', ctrl('KeyZ'), () => getEngine()?.performUndo?.()),
-  row('edit.redo', 'shortcuts.desc.redo', 'global', 'edit', ctrl('KeyY'), () => getEngine()?.performRedo?.()),
+  row('edit.undo', 'shortcuts.desc.undo', 'global', 'edit', ctrl('KeyZ'), () => void applyUndo()),
+  row('edit.redo', 'shortcuts.desc.redo', 'global', 'edit', ctrl('KeyY'), () => void applyRedo()),
   row('edit.settings', 'menu.editMenu.settings', 'global', 'edit', null, menuActionCommand(A.OpenSettings)),
   row('help.shortcuts', 'menu.helpMenu.shortcuts', 'global', 'help', null, menuActionCommand(A.OpenShortcuts)),
   row('help.deflection', 'menu.helpMenu.deflection', 'global', 'help', null, menuActionCommand(A.OpenDeflection)),
@@ -415,9 +431,6 @@ export function applyShortcutOverrides(overrides: ShortcutOverrides = {}): void 
   cache = buildShortcutBindings(overrides);
 }
 
-// The preferences hand every saved overrides map to the registry.
-registerShortcutOverridesConsumer(applyShortcutOverrides);
-
 export function getCommandBinding(id: string): KeyBinding | null {
   return getShortcutBindings().byAction.get(id) ?? null;
 }
@@ -507,6 +520,19 @@ export async function executeCommand(command: CommandDefinition): Promise<void> 
   if (command.runMessageKey && result === true) {
     notify(t(command.runMessageKey), { severity: 'success', duration: RUN_TOAST_MS });
   }
+}
+
+/**
+ * Runs the command `id` as its key would. Menu items and toolbar buttons that stand for a
+ * command call this, so keys, menus and buttons share one path.
+ */
+export function runCommand(id: string): Promise<void> {
+  const command = COMMANDS_BY_ID.get(id);
+  if (!command) {
+    console.warn('[commands] unknown command:', id);
+    return Promise.resolve();
+  }
+  return executeCommand(command);
 }
 
 /**

@@ -1,9 +1,8 @@
 // The host calls the shell makes, on the platform's capability calls: window operations of the
-// title bar, the close request, the command line, the version, the clipboard picture and the opener.
+// title bar, the close request, the command line, the version and the clipboard picture.
 import { getAppVersion as hostAppVersion } from '../platform/app';
 import { getMatches, type CliMatches } from '../platform/cli';
 import { writeRgba } from '../platform/clipboard';
-import { openWithSystem } from '../platform/opener';
 import * as hostWindow from '../platform/window';
 
 export type { CliMatches };
@@ -72,26 +71,4 @@ export async function getAppVersion(): Promise<string | null> {
 /** Hands RGBA pixels to the host clipboard as a picture. */
 export async function writeClipboardPicture(rgba: Uint8ClampedArray, width: number, height: number): Promise<void> {
   await writeRgba(new Uint8Array(rgba.buffer, rgba.byteOffset, rgba.byteLength), width, height);
-}
-
-/** True for an http or https address that parses: the only ones the page opens outside itself. */
-export function isWebAddress(address: string): boolean {
-  try {
-    const { protocol } = new URL(address);
-    return protocol === 'http:' || protocol === 'https:';
-  } catch {
-    return false;
-  }
-}
-
-/**
- * Opens a web address with the system handler in the host, else in a new browser window.
- * Anything but an http or https address is ignored with a log line.
- */
-export async function openExternal(address: string): Promise<void> {
-  if (!isWebAddress(address)) {
-    console.warn('[openExternal] not a web address, ignored:', address);
-    return;
-  }
-  await openWithSystem(address);
 }

@@ -1,6 +1,9 @@
-// Modules of subsystems that are built after the shell. The shell calls their entry points by
-// the names they export; a module that is not there yet simply yields nothing, and its part of
-// the interface stays empty until it lands.
+// Modules of subsystems that are not built yet. The shell calls their entry points by the names
+// they export; a module that is not there yet simply yields nothing, and its part of the
+// interface stays empty until it lands. A subsystem that lands is imported directly instead and
+// its folder leaves these lists (laterModules.test.ts fails until it does).
+// In ui/project only the project-file modules are later: the menu-action dispatcher and the
+// dialog flags are built, so they are left out of the lists; so are the user parts in ui/catalog.
 import { lazy, type ComponentType, type LazyExoticComponent } from 'react';
 import { useStore, type StoreApi } from 'zustand';
 import { createStore } from 'zustand/vanilla';
@@ -11,14 +14,13 @@ type AnyModule = Record<string, unknown>;
 const storeModules = import.meta.glob<AnyModule>(
   [
     '../project/*Store.ts',
-    '../viewport/*Store.ts',
-    '../viewport/walkthrough.ts',
-    '../geometry/*Store.ts',
+    '!../project/dialogVisibilityStore.ts',
     '../annotations/*Store.ts',
     '../account/*Store.ts',
     '../cutlist/*Store.ts',
     '../motion/*Store.ts',
     '../catalog/*Store.ts',
+    '!../catalog/userPartsStore.ts',
     '../paint/*Store.ts',
     '../output/*Store.ts',
     '!**/*.test.ts',
@@ -74,7 +76,11 @@ export function useLaterStore<T, U>(name: string, selector: (state: T) => U, fal
 // Functions are loaded when first called (after the first paint).
 const functionModules = import.meta.glob<AnyModule>([
   '../project/*.ts',
+  '!../project/menuController.ts',
+  '!../project/dialogVisibilityStore.ts',
   '../catalog/*.ts',
+  '!../catalog/userPartsStore.ts',
+  '!../catalog/partLibrary.ts',
   '../paint/*.ts',
   '../cutlist/*.ts',
   '../welcome/*.ts',
@@ -133,7 +139,6 @@ const componentModules = import.meta.glob<AnyModule>([
   '../output/StlExportDialogHost.tsx',
   '../output/Mp4ExportDialogHost.tsx',
   '../output/LaserExportDialogHost.tsx',
-  '../viewport/WalkthroughHud.tsx',
   '../annotations/CommentEditorOverlay.tsx',
   '../settings/SettingsDialog.tsx',
   '../settings/ShortcutEditorDialog.tsx',
@@ -164,4 +169,9 @@ export function laterComponent<P>(name: string): LazyExoticComponent<ComponentTy
     );
   }
   return componentCache.get(name) as LazyExoticComponent<ComponentType<P>> | null;
+}
+
+/** Every file the lists above find today; empty while no later subsystem has landed. */
+export function laterModulePaths(): string[] {
+  return [...Object.keys(storeModules), ...Object.keys(functionModules), ...Object.keys(componentModules)].sort();
 }

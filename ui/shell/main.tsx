@@ -1,42 +1,34 @@
 // The page entry. Loading the modules sets up, in order, the translations with the stored
-// language, the preferences and the theme.
+// language, the preferences and the theme; `main` then joins the parts and renders the start
+// component.
 import '../foundation/i18n';
-import { applyShortcutOverridesFromSettings } from '../foundation/settingsStore';
+import '../foundation/settingsStore';
 import '../foundation/theme';
 import '../foundation/ui.css';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { isDesktopHost } from '../platform/desktopHost';
 import { LanguageProvider } from '../foundation/i18nContext';
+import { dialogVisibilityStore } from '../project/dialogVisibilityStore';
 import { AppStart } from './AppStart';
-import { runShortcutKeyEvent } from './commandRegistry';
-import { getEngine } from './engineAccess';
-import type { AppMode } from '../model/appModeStore';
+import { preloadMenuDispatcher } from './commandRegistry';
+import { composeApplication } from './composition';
 import { cliFileArgument, getCliMatches } from './hostWindow';
-import { laterExport, laterStore } from './laterModules';
 
 // The web view's own context menu never shows; the page draws its own menus.
 window.addEventListener('contextmenu', (event) => event.preventDefault());
 
-interface WelcomeSwitch {
-  suppressWelcomeForFileOpen?: () => void;
-}
-
 async function suppressWelcomeWhenFileGiven(): Promise<void> {
   if (!isDesktopHost()) return;
   try {
-    if (!cliFileArgument(await getCliMatches())) return;
-    const store = laterStore<WelcomeSwitch>('dialogVisibilityStore')?.getState() ?? (await laterExport<{ getState(): WelcomeSwitch }>('project', 'dialogVisibilityStore'))?.getState();
-    store?.suppressWelcomeForFileOpen?.();
+    if (cliFileArgument(await getCliMatches())) dialogVisibilityStore.getState().suppressWelcomeForFileOpen();
   } catch (error) {
     console.warn('[main] 起動時 CLI 引数の判定に失敗:', error);
   }
 }
 
 export async function main(): Promise<void> {
-  applyShortcutOverridesFromSettings();
-  // keys reach the registry through the engine's key handler
-  getEngine()?.setCommandKeyHandler?.((event, mode) => runShortcutKeyEvent(event, mode as AppMode));
+  composeApplication();
   await suppressWelcomeWhenFileGiven();
   const container = document.getElementById('root');
   if (!container) return;
@@ -47,6 +39,7 @@ export async function main(): Promise<void> {
       </LanguageProvider>
     </StrictMode>,
   );
+  preloadMenuDispatcher();
 }
 
 void main();

@@ -1,7 +1,8 @@
 // Opening a project file dropped on the 3D view.
 import { t } from '../foundation/i18n';
 import { notify } from '../foundation/notify';
-import { laterExport, laterStore } from './laterModules';
+import { dialogVisibilityStore } from '../project/dialogVisibilityStore';
+import { laterExport } from './laterModules';
 
 export interface LoadedProjectLike {
   project: unknown;
@@ -70,6 +71,6 @@ export async function projectDropSteps(): Promise<ProjectDropSteps | null> {
     readProjectFile: read,
     confirmSaveIfDirty: confirm,
     applyLoadedProject: apply,
-    clearSaveTarget: () => laterStore<{ setLastSavedPath?: (p: string | null) => void }>('dialogVisibilityStore')?.getState().setLastSavedPath?.(null),
+    clearSaveTarget: () => dialogVisibilityStore.getState().setLastSavedPath(null),
   };
 }

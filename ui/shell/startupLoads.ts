@@ -4,7 +4,9 @@ import { isDesktopHost } from '../platform/desktopHost';
 import { i18n, regionOf } from '../foundation/i18n';
 import { settingsStore } from '../foundation/settingsStore';
 import { editorStore, toolGuideText } from '../model/editorStore';
-import { getEngine } from './engineAccess';
+import { userPartsStore, type UserPart } from '../catalog/userPartsStore';
+import { dialogVisibilityStore } from '../project/dialogVisibilityStore';
+import { EditorEngine } from '../viewport/EditorEngine';
 import { cliFileArgument, getCliMatches } from './hostWindow';
 import { laterExport, laterStore } from './laterModules';
 
@@ -13,7 +15,7 @@ type AnyFn = (...args: never[]) => unknown;
 
 export const LOCAL_FONT_PREFIX = 'local:';
 
-async function call<F extends AnyFn>(folder: string, name: string, ...args: Parameters<F>): Promise<{ found: boolean; value?: Awaited<ReturnType<F>> }> {
+async function callLater<F extends AnyFn>(folder: string, name: string, ...args: Parameters<F>): Promise<{ found: boolean; value?: Awaited<ReturnType<F>> }> {
   const fn = await laterExport<F>(folder, name);
   if (typeof fn !== 'function') return { found: false };
   return { found: true, value: (await fn(...args)) as Awaited<ReturnType<F>> };
@@ -33,7 +35,7 @@ function syncStandardSet(): void {
 }
 
 export async function ensureDocumentsFolder(): Promise<void> {
-  await call('project', 'ensureUserDocumentsDir');
+  await callLater('project', 'ensureUserDocumentsDir');
 }
 
 export async function loadDiagramFonts(): Promise<void> {
@@ -45,7 +47,7 @@ export async function loadDiagramFonts(): Promise<void> {
 
 export async function loadStandardSets(alive: Alive): Promise<void> {
   try {
-    const result = await call<() => Promise<StandardSetLike[]>>('catalog', 'loadUserSets');
+    const result = await callLater<() => Promise<StandardSetLike[]>>('catalog', 'loadUserSets');
     if (!alive() || !result.found) return;
     const userSets = result.value ?? [];
     const store = laterStore<StandardSetStoreLike>('standardSetStore')?.getState();
@@ -68,7 +70,7 @@ export function installLanguageListener(): () => void {
     if (editor.statusMessage) editor.setStatusMessage(toolGuideText(editor.toolMode));
     if (settingsStore.getState().lengthUnit === 'auto') {
       try {
-        void Promise.resolve(getEngine()?.rebuildAllMeshes?.()).catch(() => {});
+        void Promise.resolve(EditorEngine.getInstance().rebuildAllMeshes()).catch(() => {});
       } catch {
         // a rebuild failure leaves the old meshes
       }
@@ -80,9 +82,9 @@ export function installLanguageListener(): () => void {
 
 export async function loadUserParts(alive: Alive): Promise<void> {
   try {
-    const result = await call<() => Promise<unknown[]>>('catalog', 'loadUserParts');
+    const result = await callLater<() => Promise<UserPart[]>>('catalog', 'loadUserParts');
     if (!alive() || !result.found || !result.value?.length) return;
-    laterStore<{ restoreParts?: (parts: unknown[]) => void }>('userPartsStore')?.getState().restoreParts?.(result.value);
+    userPartsStore.getState().restoreParts(result.value);
   } catch (error) {
     console.warn('[App] ユーザー取り込みパーツの読み込みに失敗:', error);
   }
@@ -90,7 +92,7 @@ export async function loadUserParts(alive: Alive): Promise<void> {
 
 export async function loadPaintShelf(alive: Alive): Promise<void> {
   try {
-    const result = await call<() => Promise<unknown>>('paint', 'loadShelf');
+    const result = await callLater<() => Promise<unknown>>('paint', 'loadShelf');
     if (!alive() || !result.found || !result.value) return;
     laterStore<{ restoreShelf?: (shelf: unknown) => void }>('paintShelfStore')?.getState().restoreShelf?.(result.value);
   } catch (error) {
@@ -105,11 +107,11 @@ export async function loadLocalTextFont(alive: Alive): Promise<void> {
   try {
     const supported = await laterExport<() => boolean>('settings', 'isLocalFontAccessSupported');
     if (typeof supported !== 'function' || !supported()) return;
-    const result = await call<(name: string) => Promise<string | null>>('settings', 'loadLocalFontUrl', name);
+    const result = await callLater<(name: string) => Promise<string | null>>('settings', 'loadLocalFontUrl', name);
     if (!alive() || !result.found) return;
     if (result.value) {
       settingsStore.getState().setText3dLocalFontUrl(result.value);
-      void Promise.resolve(getEngine()?.rebuildAllMeshes?.()).catch(() => {});
+      void Promise.resolve(EditorEngine.getInstance().rebuildAllMeshes()).catch(() => {});
     } else {
       console.warn('[App] ローカルフォントが見つかりません:', name);
     }
@@ -123,8 +125,8 @@ export async function openCommandLineProject(alive: Alive): Promise<void> {
   try {
     const path = cliFileArgument(await getCliMatches());
     if (!alive() || !path) return;
-    laterStore<{ closeWelcome?: () => void }>('dialogVisibilityStore')?.getState().closeWelcome?.();
-    await call<(path: string) => Promise<unknown>>('project', 'openProjectFromPath', path);
+    dialogVisibilityStore.getState().closeWelcome();
+    await callLater<(path: string) => Promise<unknown>>('project', 'openProjectFromPath', path);
   } catch (error) {
     console.warn('[App] 起動時ファイル引数の処理に失敗:', error);
   }

@@ -5,7 +5,8 @@ import { isDesktopHost } from '../platform/desktopHost';
 import { settingsStore } from '../foundation/settingsStore';
 import { editorStore } from '../model/editorStore';
 import { objectStore } from '../model/objectStore';
-import { laterExport, laterStore } from './laterModules';
+import { dialogVisibilityStore } from '../project/dialogVisibilityStore';
+import { laterExport } from './laterModules';
 
 export const AUTOSAVE_INDICATOR_MIN_MS = 600;
 
@@ -37,7 +38,7 @@ export function useAutoSave(): void {
         const write = await laterExport<WriteAutoSave>('project', 'writeAutoSave');
         if (typeof write !== 'function') return;
         const settings = settingsStore.getState();
-        const path = laterStore<{ lastSavedPath?: string | null }>('dialogVisibilityStore')?.getState().lastSavedPath ?? null;
+        const path = dialogVisibilityStore.getState().lastSavedPath;
         fingerprint.current = await write(
           objectStore.getState().objects.map((m) => m.toPlain()),
           path,

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { openExternal } from './hostWindow';
+import { openExternal } from './opener';
 
 const g = globalThis as { window?: unknown };
 

@@ -1,0 +1,22 @@
+// The one place where the page's parts are joined, once, before the interface renders: the 3D
+// engine into the stores and the keyboard, and the user's keys into the command registry.
+import { applyShortcutOverridesFromSettings, registerShortcutOverridesConsumer } from '../foundation/settingsStore';
+import type { AppMode } from '../model/appModeStore';
+import { EditorEngine } from '../viewport/EditorEngine';
+import { applyShortcutOverrides, runShortcutKeyEvent } from './commandRegistry';
+
+let composed: EditorEngine | null = null;
+
+/** Joins the parts; a second call returns the engine of the first. */
+export function composeApplication(): EditorEngine {
+  if (composed) return composed;
+  // every saved overrides map rebuilds the registry's key table; the stored one applies now
+  registerShortcutOverridesConsumer(applyShortcutOverrides);
+  applyShortcutOverridesFromSettings();
+  // the engine registers itself as the document's scene and takes the theme's colours
+  const engine = EditorEngine.getInstance();
+  // keys reach the registry through the engine's key handler
+  engine.setCommandKeyHandler((event, mode) => runShortcutKeyEvent(event, mode as AppMode));
+  composed = engine;
+  return engine;
+}
