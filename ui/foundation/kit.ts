@@ -18,7 +18,6 @@ export {
   type ConfirmFolderDeleteResult,
 } from './confirmDialog';
 export { ConfirmDialogHost } from './ConfirmDialogHost';
-export { useFullscreen } from './useFullscreen';
 export { NumberField, type NumberFieldProps } from './NumberField';
 export { ColorField, COLOR_SWATCHES, type ColorFieldProps } from './ColorField';
 export { TextureSelect, TEXTURE_NAMES, registerTextureThumbnails, type TextureSelectProps } from './TextureSelect';

@@ -220,9 +220,13 @@ describe('Tooltip', () => {
       anchor.dispatchEvent(new PointerEvent('pointerover', { bubbles: true }));
       anchor.dispatchEvent(new PointerEvent('pointerenter'));
     });
-    act(() => vi.advanceTimersByTime(199));
+    act(() => {
+      vi.advanceTimersByTime(199);
+    });
     expect(document.querySelector('[role="tooltip"]')).toBeNull();
-    act(() => vi.advanceTimersByTime(1));
+    act(() => {
+      vi.advanceTimersByTime(1);
+    });
     const tooltip = document.querySelector('[role="tooltip"]');
     expect(tooltip?.textContent).toBe('Hint');
     expect(anchor.getAttribute('aria-describedby')).toBe(tooltip?.id);

@@ -2,6 +2,7 @@
 // language, the preferences and the theme.
 import '../foundation/i18n';
 import { applyShortcutOverridesFromSettings } from '../foundation/settingsStore';
+import '../platform/hostLinks';
 import '../foundation/theme';
 import '../foundation/ui.css';
 import { StrictMode } from 'react';
