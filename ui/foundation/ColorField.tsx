@@ -74,7 +74,12 @@ function SaturationHuePicker({ value, onChange }: { value: string; onChange: (he
 
 function HexInput({ value, onCommit }: { value: string; onCommit: (hex: string) => void }) {
   const [text, setText] = useState(value);
-  useEffect(() => setText(value), [value]);
+  // A new value from outside replaces whatever is being typed.
+  const [shownValue, setShownValue] = useState(value);
+  if (value !== shownValue) {
+    setShownValue(value);
+    setText(value);
+  }
   const commit = () => {
     const hex = normalizeHex(text);
     if (hex) {

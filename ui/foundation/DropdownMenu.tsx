@@ -1,4 +1,4 @@
-import { useLayoutEffect, useRef, useState, type ReactNode } from 'react';
+import { useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { createPortal } from 'react-dom';
 import { placeAtPoint, windowSize } from './popupPlacement';
 import { useKeyLayer } from './useKeyLayer';
@@ -27,7 +27,9 @@ export interface DropdownMenuProps<V> {
 
 export function DropdownMenu<V>({ items, onSelect, trigger, minWidth = 160, maxHeight = 320 }: DropdownMenuProps<V>) {
   const [open, setOpen] = useState(false);
-  const anchorRef = useRef<Element | null>(null);
+  // The element the menu was last opened from; the placement reads it as a ref.
+  const [anchor, setAnchor] = useState<Element | null>(null);
+  const anchorRef = useMemo(() => ({ current: anchor }), [anchor]);
   const popupRef = useRef<HTMLDivElement>(null);
   const close = () => setOpen(false);
 
@@ -38,7 +40,7 @@ export function DropdownMenu<V>({ items, onSelect, trigger, minWidth = 160, maxH
     <>
       {trigger({
         open: (event) => {
-          anchorRef.current = event.currentTarget;
+          setAnchor(event.currentTarget);
           setOpen((was) => !was);
         },
         isOpen: open,

@@ -156,16 +156,24 @@ describe('NumberField', () => {
       plus.dispatchEvent(new MouseEvent('mousedown', { bubbles: true, button: 0 }));
     });
     expect(onChange).toHaveBeenCalledTimes(1);
-    act(() => vi.advanceTimersByTime(459));
+    act(() => {
+      vi.advanceTimersByTime(459);
+    });
     expect(onChange).toHaveBeenCalledTimes(1);
-    act(() => vi.advanceTimersByTime(1));
+    act(() => {
+      vi.advanceTimersByTime(1);
+    });
     expect(onChange).toHaveBeenCalledTimes(2);
-    act(() => vi.advanceTimersByTime(120));
+    act(() => {
+      vi.advanceTimersByTime(120);
+    });
     expect(onChange).toHaveBeenCalledTimes(4);
     act(() => {
       plus.dispatchEvent(new MouseEvent('mouseup', { bubbles: true }));
     });
-    act(() => vi.advanceTimersByTime(1000));
+    act(() => {
+      vi.advanceTimersByTime(1000);
+    });
     expect(onChange).toHaveBeenCalledTimes(4);
     expect(value).toBe(4);
     expect(input().value).toBe('4');

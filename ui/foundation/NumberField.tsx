@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useRef, useState, type ReactNode } from 'react';
 import { Minus, Plus } from 'lucide-react';
 import { t } from './i18n';
 import { formatLength, parseLength, resolveLengthUnit, MM_PER_INCH } from './units';
@@ -53,12 +53,15 @@ export function NumberField({
   // field without typing must not change the value.
   const baselineRef = useRef('');
   const textRef = useRef('');
+  // The value as last rendered or sent, and the latest `onChange`: the repeating step
+  // timer reads them after the render that started it.
   const latestRef = useRef<number | undefined>(isNumber(value) ? value : undefined);
   const timers = useRef<{ delay?: ReturnType<typeof setTimeout>; repeat?: ReturnType<typeof setInterval> }>({});
   const onChangeRef = useRef(onChange);
-  onChangeRef.current = onChange;
-
-  latestRef.current = isNumber(value) ? value : undefined;
+  useLayoutEffect(() => {
+    onChangeRef.current = onChange;
+    latestRef.current = isNumber(value) ? value : undefined;
+  });
 
   const normalise = useCallback(
     (n: number) => normaliseNumber(n, { integer, step, min, max, lengthMode }),

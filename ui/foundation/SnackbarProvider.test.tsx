@@ -21,7 +21,9 @@ describe('SnackbarProvider', () => {
       for (let i = 1; i <= 6; i++) notify(`toast ${i}`);
     });
     expect(toasts().map((el) => el.textContent)).toEqual(['toast 2', 'toast 3', 'toast 4', 'toast 5', 'toast 6']);
-    act(() => vi.advanceTimersByTime(3500));
+    act(() => {
+      vi.advanceTimersByTime(3500);
+    });
     expect(toasts()).toHaveLength(0);
   });
 
@@ -31,7 +33,9 @@ describe('SnackbarProvider', () => {
       notify('stays', { duration: 0 });
       notify('locked', { duration: 0, dismissible: false, severity: 'error' });
     });
-    act(() => vi.advanceTimersByTime(60_000));
+    act(() => {
+      vi.advanceTimersByTime(60_000);
+    });
     expect(toasts()).toHaveLength(2);
     expect(toasts()[1].getAttribute('role')).toBe('alert');
     expect(toasts()[0].getAttribute('role')).toBe('status');

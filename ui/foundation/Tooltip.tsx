@@ -10,12 +10,14 @@ import {
   type ReactElement,
   type ReactNode,
   type Ref,
+  type RefObject,
 } from 'react';
 import { createPortal } from 'react-dom';
-import { isDesktopHost } from '../platform/desktopHost';
-import { clipBoxOf, placeTooltip, rectOf, windowSize, type Side, type TooltipPlacement } from './popupPlacement';
-import { isMacUserAgent, useFullscreen } from './useFullscreen';
+import { clipBoxOf, placeTooltip, windowSize, type Side, type TooltipPlacement } from './popupPlacement';
+import { useWindowButtonCorner } from './windowButtonCorner';
 import './ui.css';
+
+export { WINDOW_BUTTON_CORNER } from './windowButtonCorner';
 
 export interface TooltipProps {
   content: ReactNode;
@@ -26,9 +28,6 @@ export interface TooltipProps {
   disabled?: boolean;
   children: ReactElement;
 }
-
-/** The window-button corner of the macOS host window. */
-export const WINDOW_BUTTON_CORNER = rectOf(0, 0, 72, 48);
 
 type ChildProps = {
   ref?: Ref<Element>;
@@ -45,22 +44,26 @@ function assignRef<T>(ref: Ref<T> | undefined, value: T | null): void {
   else (ref as { current: T | null }).current = value;
 }
 
-export function Tooltip({
-  content,
-  placement = 'top',
-  enterDelay = 200,
-  leaveDelay = 0,
-  offset = 10,
-  disabled = false,
-  children,
-}: TooltipProps) {
-  const id = useId();
-  const anchorRef = useRef<Element | null>(null);
-  const tipRef = useRef<HTMLDivElement>(null);
+/** A ref of our own plus one callback ref that fills it and the child's ref alike. */
+function useSharedRef<T>(childRef: Ref<T> | undefined): [RefObject<T | null>, (node: T | null) => void] {
+  const own = useRef<T | null>(null);
+  const attach = useCallback(
+    (node: T | null) => {
+      own.current = node;
+      assignRef(childRef, node);
+    },
+    [childRef],
+  );
+  return [own, attach];
+}
+
+/**
+ * Open or not, as the pointer and the focus come and go: opening waits `enterDelay`,
+ * closing `leaveDelay`. Disabling closes at once and drops a pending opening.
+ */
+function useDelayedOpen(enterDelay: number, leaveDelay: number, disabled: boolean) {
   const timer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
   const [open, setOpen] = useState(false);
-  const [position, setPosition] = useState<TooltipPlacement | null>(null);
-  const fullscreen = useFullscreen();
 
   const clearTimer = () => {
     if (timer.current !== undefined) clearTimeout(timer.current);
@@ -70,7 +73,6 @@ export function Tooltip({
   const hide = useCallback(() => {
     clearTimer();
     setOpen(false);
-    setPosition(null);
   }, []);
 
   const show = () => {
@@ -86,10 +88,42 @@ export function Tooltip({
     else timer.current = setTimeout(hide, leaveDelay);
   };
 
-  useEffect(() => clearTimer, []);
+  const [wasDisabled, setWasDisabled] = useState(disabled);
+  if (disabled !== wasDisabled) {
+    setWasDisabled(disabled);
+    if (disabled) setOpen(false);
+  }
   useEffect(() => {
-    if (disabled) hide();
-  }, [disabled, hide]);
+    if (disabled) clearTimer();
+  }, [disabled]);
+  useEffect(() => clearTimer, []);
+
+  return { open, show, leave, hide };
+}
+
+export function Tooltip({
+  content,
+  placement = 'top',
+  enterDelay = 200,
+  leaveDelay = 0,
+  offset = 10,
+  disabled = false,
+  children,
+}: TooltipProps) {
+  const id = useId();
+  const childProps = (isValidElement(children) ? children.props : {}) as ChildProps;
+  const [anchorRef, attachAnchor] = useSharedRef<Element>(childProps.ref);
+  const tipRef = useRef<HTMLDivElement>(null);
+  const { open, show, leave, hide } = useDelayedOpen(enterDelay, leaveDelay, disabled);
+  const [position, setPosition] = useState<TooltipPlacement | null>(null);
+  const avoid = useWindowButtonCorner();
+
+  // A hidden tooltip forgets its place, so it is measured afresh (hidden) when it shows again.
+  const [wasOpen, setWasOpen] = useState(open);
+  if (open !== wasOpen) {
+    setWasOpen(open);
+    if (!open) setPosition(null);
+  }
 
   const place = useCallback(() => {
     const anchor = anchorRef.current;
@@ -97,7 +131,6 @@ export function Tooltip({
     if (!anchor || !tip) return;
     const view = windowSize();
     const a = anchor.getBoundingClientRect();
-    const avoid = isDesktopHost() && isMacUserAgent() && !fullscreen ? WINDOW_BUTTON_CORNER : null;
     setPosition(
       placeTooltip({
         anchor: { left: a.left, top: a.top, right: a.right, bottom: a.bottom },
@@ -108,7 +141,7 @@ export function Tooltip({
         avoid,
       }),
     );
-  }, [placement, offset, fullscreen]);
+  }, [anchorRef, placement, offset, avoid]);
 
   useLayoutEffect(() => {
     if (open) place();
@@ -131,15 +164,10 @@ export function Tooltip({
   }, [open, hide, place]);
 
   if (!isValidElement(children)) return <>{children}</>;
-  const childProps = children.props as ChildProps;
-  const childRef = childProps.ref;
   const shown = open && !disabled && content !== null && content !== undefined && content !== '';
 
   const anchor = cloneElement(children as ReactElement<ChildProps>, {
-    ref: (node: Element | null) => {
-      anchorRef.current = node;
-      assignRef(childRef, node);
-    },
+    ref: attachAnchor,
     onPointerEnter: (event: unknown) => {
       childProps.onPointerEnter?.(event);
       show();

@@ -1,4 +1,4 @@
-import { isMacUserAgent } from './useFullscreen';
+import { isMacUserAgent } from './userAgent';
 
 const MAC_GLYPHS: Record<string, string> = { Ctrl: '⌘', Cmd: '⌘', Shift: '⇧', Alt: '⌥', Option: '⌥' };
 

@@ -169,6 +169,19 @@ describe('ColorField', () => {
     expect(input.value).toBe('#112233');
   });
 
+  it('a new value from outside replaces the hex text being typed', () => {
+    const field = mount(<ColorField value="#112233" onChange={() => {}} ariaLabel="colour" />);
+    open();
+    const input = document.querySelector<HTMLInputElement>('.vk-color-popover__hex')!;
+    act(() => {
+      Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!.call(input, '#99');
+      input.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+    expect(input.value).toBe('#99');
+    field.rerender(<ColorField value="#445566" onChange={() => {}} ariaLabel="colour" />);
+    expect(input.value).toBe('#445566');
+  });
+
   it('a swatch click picks and closes; Escape closes', () => {
     const onChange = vi.fn();
     mount(<ColorField value="#ffffff" onChange={onChange} ariaLabel="colour" />);
@@ -220,9 +233,13 @@ describe('Tooltip', () => {
       anchor.dispatchEvent(new PointerEvent('pointerover', { bubbles: true }));
       anchor.dispatchEvent(new PointerEvent('pointerenter'));
     });
-    act(() => vi.advanceTimersByTime(199));
+    act(() => {
+      vi.advanceTimersByTime(199);
+    });
     expect(document.querySelector('[role="tooltip"]')).toBeNull();
-    act(() => vi.advanceTimersByTime(1));
+    act(() => {
+      vi.advanceTimersByTime(1);
+    });
     const tooltip = document.querySelector('[role="tooltip"]');
     expect(tooltip?.textContent).toBe('Hint');
     expect(anchor.getAttribute('aria-describedby')).toBe(tooltip?.id);
@@ -230,5 +247,42 @@ describe('Tooltip', () => {
       document.body.dispatchEvent(new Event('scroll'));
     });
     expect(document.querySelector('[role="tooltip"]')).toBeNull();
+  });
+
+  it('disabling hides a shown tooltip and drops a pending one', () => {
+    vi.useFakeTimers();
+    const tip = (disabled: boolean) => (
+      <Tooltip content="Hint" disabled={disabled}>
+        <button type="button" id="anchor">
+          a
+        </button>
+      </Tooltip>
+    );
+    const field = mount(tip(false));
+    const anchor = document.getElementById('anchor')!;
+    const hover = () =>
+      act(() => {
+        anchor.dispatchEvent(new PointerEvent('pointerover', { bubbles: true }));
+        anchor.dispatchEvent(new PointerEvent('pointerenter'));
+      });
+    const wait = (ms: number) =>
+      act(() => {
+        vi.advanceTimersByTime(ms);
+      });
+    const tooltip = () => document.querySelector('[role="tooltip"]');
+    hover();
+    wait(200);
+    expect(tooltip()).not.toBeNull();
+    field.rerender(tip(true));
+    expect(tooltip()).toBeNull();
+    expect(anchor.hasAttribute('aria-describedby')).toBe(false);
+    field.rerender(tip(false));
+    expect(tooltip()).toBeNull();
+    hover();
+    wait(100);
+    field.rerender(tip(true));
+    field.rerender(tip(false));
+    wait(500);
+    expect(tooltip()).toBeNull();
   });
 });

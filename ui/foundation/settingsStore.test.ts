@@ -53,16 +53,12 @@ const unavailable: PreferencesStorage = {
 
 function storeWith(entries: Record<string, string> = {}, extra: { devicePixelRatio?: number; language?: string } = {}) {
   const storage = new MemoryStorage(entries);
-  const zooms: number[] = [];
   const store = createSettingsStore({
     storage,
     devicePixelRatio: extra.devicePixelRatio ?? 1,
     language: extra.language ?? 'ja',
-    applyZoom: (value) => {
-      zooms.push(value);
-    },
   });
-  return { storage, store, zooms };
+  return { storage, store };
 }
 
 describe('reading stored preferences', () => {
@@ -290,15 +286,6 @@ describe('setters', () => {
       customDefaultDir: '/home/user/designs',
       shortcutOverrides: { 'file.save': { code: 'F2', shift: true } },
     });
-  });
-
-  it('zoom the web view at creation and on a change only', () => {
-    const { store, zooms } = storeWith({ [SETTINGS_KEYS.uiZoom]: '1.25' });
-    expect(zooms).toEqual([1.25]);
-    store.getState().setUiZoom(1.25);
-    store.getState().setUiZoom(0.9);
-    store.getState().setUiZoom(3);
-    expect(zooms).toEqual([1.25, 0.9, 1]);
   });
 
   it('show the snap toast only when the snap switch changes', () => {

@@ -4,7 +4,6 @@ import { create } from 'zustand';
 import { subscribeWithSelector } from 'zustand/middleware';
 import { i18n, t } from './i18n';
 import { notify } from './notify';
-import { setWebviewZoom } from '../platform/webview';
 import {
   AUTOSAVE_GENERATIONS_RANGE,
   AUTOSAVE_INTERVAL_RANGE,
@@ -128,8 +127,6 @@ export interface SettingsEnvironment {
   devicePixelRatio?: number;
   /** Language for the default paper size; read from the translation service when absent. */
   language?: string;
-  /** Web-view zoom; the host capability when absent. */
-  applyZoom?: (value: number) => Promise<void> | void;
 }
 
 // ---------------------------------------------------------------- derived defaults
@@ -331,16 +328,7 @@ function showSnapToast(enabled: boolean): void {
 /** Builds a preferences store over the given storage; the page uses the one `settingsStore`. */
 export function createSettingsStore(env: SettingsEnvironment = {}) {
   const storage = env.storage === undefined ? defaultStorage() : env.storage;
-  const applyZoom = env.applyZoom ?? setWebviewZoom;
   const initial = readSettingsValues(storage, env);
-
-  const zoomWebview = (value: number) => {
-    try {
-      void Promise.resolve(applyZoom(value)).catch(() => undefined);
-    } catch {
-      // zoom is cosmetic
-    }
-  };
 
   const store = create<SettingsState>()(
     subscribeWithSelector((set, get) => {
@@ -420,7 +408,7 @@ export function createSettingsStore(env: SettingsEnvironment = {}) {
         setText3dLocalFontDisplayName: text('text3dLocalFontDisplayName'),
         setUiZoom(value) {
           const next = normalizeUiZoom(Number(value));
-          if (commit('uiZoom', next, String(next))) zoomWebview(next);
+          commit('uiZoom', next, String(next));
         },
         setSfxEnabled: bool('sfxEnabled'),
         setSfxVolume: numeric('sfxVolume', normalizeSfxVolume),
@@ -466,8 +454,6 @@ export function createSettingsStore(env: SettingsEnvironment = {}) {
     }),
   );
 
-  // The stored zoom applies to the web view from the start.
-  zoomWebview(initial.uiZoom);
   return store;
 }
 

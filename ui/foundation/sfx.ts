@@ -266,7 +266,10 @@ const pagePlayer = createSfxPlayer({
   fetchSample: defaultFetchSample,
 });
 
-/** Plays one sound effect at the preferred volume; silent when sounds are off. */
-export function playSfx(name: SfxName | string): void {
+/**
+ * Plays one sound effect (one of `SFX_NAMES`) at the preferred volume; silent when
+ * sounds are off or the name is unknown.
+ */
+export function playSfx(name: string): void {
   pagePlayer.play(name);
 }

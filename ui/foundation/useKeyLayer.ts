@@ -1,4 +1,4 @@
-import { useEffect, useRef } from 'react';
+import { useEffect, useEffectEvent } from 'react';
 import { pushKeyLayer } from './keyLayers';
 
 /**
@@ -6,10 +6,9 @@ import { pushKeyLayer } from './keyLayers';
  * it is the topmost layer. With `swallowOnly` Escape is caught but nothing happens.
  */
 export function useKeyLayer(active: boolean, onEscape: () => void, swallowOnly = false): void {
-  const handler = useRef(onEscape);
-  handler.current = onEscape;
+  const escape = useEffectEvent(() => onEscape());
   useEffect(() => {
     if (!active) return;
-    return pushKeyLayer(swallowOnly ? null : () => handler.current());
+    return pushKeyLayer(swallowOnly ? null : () => escape());
   }, [active, swallowOnly]);
 }

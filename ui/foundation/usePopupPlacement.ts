@@ -1,4 +1,4 @@
-import { useEffect, useLayoutEffect, useRef, useState, type CSSProperties, type RefObject } from 'react';
+import { useEffect, useEffectEvent, useLayoutEffect, useState, type CSSProperties, type RefObject } from 'react';
 import { placeBelowAnchor, windowSize, type Size } from './popupPlacement';
 
 export type PopupPosition = { left: number; top: number };
@@ -16,20 +16,24 @@ export function usePopupPlacement(
   followResize = false,
 ): PopupPosition | null {
   const [pos, setPos] = useState<PopupPosition | null>(null);
-  const measure = useRef(() => {});
-  measure.current = () => {
+  // A closed popup forgets its place, so it is measured afresh (hidden) when it opens again.
+  const [wasOpen, setWasOpen] = useState(open);
+  if (open !== wasOpen) {
+    setWasOpen(open);
+    if (!open) setPos(null);
+  }
+  const measure = useEffectEvent(() => {
     const anchor = anchorRef.current;
     const popup = popupRef.current;
     if (!anchor || !popup) return;
     setPos(place(anchor.getBoundingClientRect(), { width: popup.offsetWidth, height: popup.offsetHeight }, windowSize()));
-  };
+  });
   useLayoutEffect(() => {
-    if (open) measure.current();
-    else setPos(null);
+    if (open) measure();
   }, [open]);
   useEffect(() => {
     if (!open || !followResize) return;
-    const listener = () => measure.current();
+    const listener = () => measure();
     window.addEventListener('resize', listener);
     return () => window.removeEventListener('resize', listener);
   }, [open, followResize]);
@@ -43,18 +47,15 @@ export function popupStyle(pos: PopupPosition | null): CSSProperties {
 
 /** While `open`, a press anywhere outside the given elements calls `onOutside`. */
 export function useOutsidePress(open: boolean, inside: RefObject<Element | null>[], onOutside: () => void): void {
-  const handler = useRef(onOutside);
-  handler.current = onOutside;
-  const insideRef = useRef(inside);
-  insideRef.current = inside;
+  const onDown = useEffectEvent((event: MouseEvent) => {
+    const target = event.target as Node;
+    if (inside.some((ref) => ref.current?.contains(target))) return;
+    onOutside();
+  });
   useEffect(() => {
     if (!open) return;
-    const onDown = (event: MouseEvent) => {
-      const target = event.target as Node;
-      if (insideRef.current.some((ref) => ref.current?.contains(target))) return;
-      handler.current();
-    };
-    window.addEventListener('mousedown', onDown, true);
-    return () => window.removeEventListener('mousedown', onDown, true);
+    const listener = (event: MouseEvent) => onDown(event);
+    window.addEventListener('mousedown', listener, true);
+    return () => window.removeEventListener('mousedown', listener, true);
   }, [open]);
 }

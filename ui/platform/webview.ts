@@ -1,4 +1,5 @@
 // Web-view capabilities of the host window.
+import type { SettingsStore } from '../foundation/settingsStore';
 import { hostBridge, invoke } from './hostBridge';
 
 /**
@@ -12,4 +13,22 @@ export function setWebviewZoom(value: number): Promise<void> {
     () => undefined,
     () => undefined,
   );
+}
+
+/**
+ * Keeps the web view's zoom on the zoom preference: the stored value at once, then
+ * every change. Returns the unsubscriber.
+ */
+export function followZoomPreference(
+  store: SettingsStore,
+  apply: (value: number) => Promise<void> | void = setWebviewZoom,
+): () => void {
+  const zoom = (value: number) => {
+    try {
+      void Promise.resolve(apply(value)).catch(() => undefined);
+    } catch {
+      // zoom is cosmetic
+    }
+  };
+  return store.subscribe((state) => state.uiZoom, zoom, { fireImmediately: true });
 }

@@ -3,7 +3,7 @@ import { Box, Film, Printer, Settings, Table2, User } from 'lucide-react';
 import { useStore } from 'zustand';
 import { useLanguage } from '../foundation/i18nContext';
 import { Tooltip } from '../foundation/Tooltip';
-import { useFullscreen } from '../foundation/useFullscreen';
+import { useFullscreen } from '../platform/useFullscreen';
 import { APP_MODES, appModeStore, type AppMode } from '../model/appModeStore';
 import { editorStore } from '../model/editorStore';
 import { AppMenuBar } from './AppMenuBar';

@@ -1,4 +1,4 @@
-import { useFullscreen } from '../foundation/useFullscreen';
+import { useFullscreen } from '../platform/useFullscreen';
 import { useLanguage } from '../foundation/i18nContext';
 import { isMacDesktopHost } from './commandRegistry';
 import { WindowButtons, dragRegionProps } from './windowChrome';

@@ -1,7 +1,9 @@
-// The one place where the page's parts are joined, once, before the interface renders: the 3D
-// engine into the stores and the keyboard, and the user's keys into the command registry.
+// The one place where the page's parts are joined, once, before the interface renders: the host
+// into the base layer, the 3D engine into the stores and the keyboard, and the user's keys into
+// the command registry.
 import { applyShortcutOverridesFromSettings, registerShortcutOverridesConsumer } from '../foundation/settingsStore';
 import type { AppMode } from '../model/appModeStore';
+import { linkHost } from '../platform/hostLinks';
 import { EditorEngine } from '../viewport/EditorEngine';
 import { applyShortcutOverrides, runShortcutKeyEvent } from './commandRegistry';
 
@@ -10,6 +12,8 @@ let composed: EditorEngine | null = null;
 /** Joins the parts; a second call returns the engine of the first. */
 export function composeApplication(): EditorEngine {
   if (composed) return composed;
+  // the stored zoom and the window buttons, from the host
+  linkHost();
   // every saved overrides map rebuilds the registry's key table; the stored one applies now
   registerShortcutOverridesConsumer(applyShortcutOverrides);
   applyShortcutOverridesFromSettings();

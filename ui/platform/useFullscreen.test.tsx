@@ -2,7 +2,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { act } from 'react';
 import { useFullscreen } from './useFullscreen';
-import { mount, unmountAll } from './testUtils';
+import { mount, unmountAll } from '../foundation/testUtils';
 
 afterEach(() => {
   unmountAll();
