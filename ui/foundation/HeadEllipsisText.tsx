@@ -8,7 +8,7 @@ let measureCanvas: HTMLCanvasElement | null = null;
 function textMeasurer(element: HTMLElement): (text: string) => number {
   const style = typeof getComputedStyle === 'function' ? getComputedStyle(element) : null;
   const fontSize = parseFloat(style?.fontSize ?? '') || 14;
-  let context: CanvasRenderingContext2D | null = null;
+  let context: CanvasRenderingContext2D | null;
   try {
     measureCanvas ??= document.createElement('canvas');
     context = measureCanvas.getContext('2d');

@@ -66,7 +66,7 @@ export function normalizeCutAngles(angles: unknown): number[] {
   const out = [...DEFAULT_CUT_ANGLES];
   if (!Array.isArray(angles)) return out;
   for (let i = 0; i < 8 && i < angles.length; i++) {
-    const a = angles[i];
+    const a: unknown = angles[i];
     if (typeof a === 'number' && Number.isFinite(a)) {
       out[i] = Math.max(-MAX_CUT_ANGLE_DEG, Math.min(MAX_CUT_ANGLE_DEG, a));
     }

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { Color, LineSegments, Material, Mesh, MeshStandardMaterial, Object3D, SRGBColorSpace, Texture } from 'three';
+import { Color, LineSegments, Material, Mesh, MeshStandardMaterial, Object3D, SRGBColorSpace } from 'three';
 import { Font } from 'three/examples/jsm/loaders/FontLoader.js';
 import {
   createBoardPlain, createCylinderPlain, createExtrudePlain, createLumberPlain, createPolygonPlain, createRoundBoardPlain,

@@ -58,7 +58,6 @@ function expectType(plain: ObjectPlain, type: string, builder: string): void {
 
 export function createBoxPartMaterials(plain: ObjectPlain): Material[] {
   const h = meshFactoryHooks();
-  const size = plain.size;
   const set = createPbrTextureSet(plain.textureId);
   let texture: Texture | null = null;
   if (set) {

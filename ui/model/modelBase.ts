@@ -200,7 +200,7 @@ export abstract class ModelBase {
       disposeObject(child);
     }
     for (const child of [...fresh.children]) mesh.add(child);
-    for (const [key, value] of Object.entries(fresh.userData)) {
+    for (const [key, value] of Object.entries(fresh.userData) as [string, unknown][]) {
       if (key === 'outlineGeometry' || key === 'objectSize' || key === 'textAspectRatio' || key === 'isExtrudeTextFallback') mesh.userData[key] = value;
     }
     this.reapplyAppearanceAfterMaterialRebuild();

@@ -304,7 +304,7 @@ export class ExtrudeModel extends BuiltModel {
 
   attachMesh(mesh: Object3D): void {
     super.attachMesh(mesh);
-    const recorded = mesh.userData.textAspectRatio;
+    const recorded: unknown = mesh.userData.textAspectRatio;
     if (this.extrudeShape === 'text' && this.textAspectRatio === undefined && typeof recorded === 'number' && recorded > 0) {
       this.textAspectRatio = recorded;
       this.invalidatePlain();
@@ -353,7 +353,7 @@ export class ExtrudeModel extends BuiltModel {
 
   rebuildTextInPlace(mesh: Object3D, size: Vec3, position: Vec3, options: RebuildOptions = {}): void {
     this.rebuildNonTextInPlace(mesh, size, position, options);
-    const aspect = mesh.userData.textAspectRatio;
+    const aspect: unknown = mesh.userData.textAspectRatio;
     if (this.textAspectRatio === undefined && typeof aspect === 'number' && aspect > 0) this.textAspectRatio = aspect;
   }
 

@@ -25,7 +25,7 @@ export const rgb = (c: ColorRGB): ColorRGB => ({ r: c.r, g: c.g, b: c.b });
 
 /** Exactly eight angles; a missing or non-finite entry reads as 0. */
 export function normalizeCutAngles(value: unknown): number[] {
-  const list = Array.isArray(value) ? value : [];
+  const list: unknown[] = Array.isArray(value) ? value : [];
   const out: number[] = [];
   for (let i = 0; i < 8; i++) {
     const a = list[i];

@@ -9,6 +9,9 @@ import { CAPTURE_MIN_SIZE_PX, captureImage, type Rect } from './capture';
 import { captureModeStore } from './commandRegistry';
 
 interface Drag {
+  /** Where the layer was when the drag began; the rectangle is drawn relative to it. */
+  originLeft: number;
+  originTop: number;
   x0: number;
   y0: number;
   x1: number;
@@ -34,9 +37,12 @@ export function CaptureOverlay() {
   const busyRef = useRef(false);
   const layer = useRef<HTMLDivElement>(null);
 
-  useEffect(() => {
+  // a drag ends with the mode
+  const [wasActive, setWasActive] = useState(active);
+  if (active !== wasActive) {
+    setWasActive(active);
     if (!active) setDrag(null);
-  }, [active]);
+  }
 
   // leaving the view (a mode switch) ends the capture mode
   useEffect(() => () => captureModeStore.getState().end(), []);
@@ -55,12 +61,11 @@ export function CaptureOverlay() {
 
   if (!active) return null;
 
-  const origin = () => layer.current?.getBoundingClientRect() ?? { left: 0, top: 0 };
-
   const onPointerDown = (event: ReactPointerEvent<HTMLDivElement>) => {
     if (event.button !== 0 || busyRef.current) return;
     event.currentTarget.setPointerCapture?.(event.pointerId);
-    setDrag({ x0: event.clientX, y0: event.clientY, x1: event.clientX, y1: event.clientY });
+    const origin = layer.current?.getBoundingClientRect() ?? { left: 0, top: 0 };
+    setDrag({ originLeft: origin.left, originTop: origin.top, x0: event.clientX, y0: event.clientY, x1: event.clientX, y1: event.clientY });
   };
   const onPointerMove = (event: ReactPointerEvent<HTMLDivElement>) => {
     if (!drag || busyRef.current) return;
@@ -92,7 +97,6 @@ export function CaptureOverlay() {
     }
   };
 
-  const at = origin();
   const rect = drag ? normalised(drag) : null;
   return (
     <div
@@ -104,10 +108,10 @@ export function CaptureOverlay() {
       onPointerUp={(e) => void onPointerUp(e)}
     >
       {!rect && !busy && <div className="vs-capture__hint">{t('toolbar.captureHint')}</div>}
-      {rect && (
+      {rect && drag && (
         <div
           className="vs-capture__rect"
-          style={{ left: rect.left - at.left, top: rect.top - at.top, width: rect.width, height: rect.height }}
+          style={{ left: rect.left - drag.originLeft, top: rect.top - drag.originTop, width: rect.width, height: rect.height }}
         />
       )}
       {busy && (

@@ -89,14 +89,16 @@ type LengthMode = 'max' | 'min' | 'custom';
 function MatchLengths({ open }: { open: boolean }) {
   const { t } = useLanguage();
   const selected = useStore(editorStore, (s) => s.selectedObjectIds);
-  const [candidates, setCandidates] = useState<number[]>([]);
   const [mode, setMode] = useState<LengthMode>('custom');
   const [custom, setCustom] = useState(0.6);
-  useEffect(() => {
-    const list = objectStore.getState().getAlignLengthCandidates();
-    setCandidates(list);
-    if (list.length > 0) setCustom((Math.max(...list) + Math.min(...list)) / 2);
-  }, [selected]);
+  // the candidates are read again whenever the selection changes; the custom length starts midway
+  const [seen, setSeen] = useState<{ selected: readonly string[] | null; candidates: number[] }>({ selected: null, candidates: [] });
+  let candidates = seen.candidates;
+  if (seen.selected !== selected) {
+    candidates = objectStore.getState().getAlignLengthCandidates();
+    setSeen({ selected, candidates });
+    if (candidates.length > 0) setCustom((Math.max(...candidates) + Math.min(...candidates)) / 2);
+  }
   const enabled = candidates.length >= 2;
   const apply = () => {
     const length = mode === 'max' ? Math.max(...candidates) : mode === 'min' ? Math.min(...candidates) : custom;

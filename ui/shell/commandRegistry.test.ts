@@ -218,7 +218,7 @@ describe('running commands', () => {
   }
 
   it('refuses an alignment with one part selected, with a warning for 2 s', async () => {
-    i18n.changeLanguage('en');
+    await i18n.changeLanguage('en');
     const [id] = addParts(1);
     editorStore.getState().selectObjects([id]);
     await executeCommand(COMMANDS_BY_ID.get('align.lrCenter')!);
@@ -226,7 +226,7 @@ describe('running commands', () => {
   });
 
   it('shows the success message only when the action reports a change', async () => {
-    i18n.changeLanguage('en');
+    await i18n.changeLanguage('en');
     const ids = addParts(2);
     editorStore.getState().selectObjects(ids);
     await executeCommand(COMMANDS_BY_ID.get('align.lrCenter')!);
@@ -234,7 +234,7 @@ describe('running commands', () => {
   });
 
   it('stays silent when the action refuses', async () => {
-    i18n.changeLanguage('en');
+    await i18n.changeLanguage('en');
     const ids = addParts(2);
     // two parts of one group move as one unit: nothing to align
     for (const id of ids) objectStore.getState().updateObject(id, { groupId: 7 });
@@ -244,7 +244,7 @@ describe('running commands', () => {
   });
 
   it('warns when dropping on the floor with nothing selected', async () => {
-    i18n.changeLanguage('en');
+    await i18n.changeLanguage('en');
     addParts(1);
     await executeCommand(COMMANDS_BY_ID.get('view.dropOnFloor')!);
     expect(shown()).toEqual([['Select a part first', 'warning', 2000]]);

@@ -163,7 +163,7 @@ export function laterComponent<P>(name: string): LazyExoticComponent<ComponentTy
         ? lazy(async () => {
             const module = await load();
             const component = module[name] ?? module.default;
-            return { default: (typeof component === 'function' || typeof component === 'object' ? component : () => null) as ComponentType<any> };
+            return { default: (typeof component === 'function' || typeof component === 'object' ? component : () => null) as ComponentType<P> };
           })
         : null,
     );
