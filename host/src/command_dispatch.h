@@ -2,11 +2,18 @@
 // The host's own commands, reached from the page through the bridge.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "shell/background_queue.h"
+
 namespace varnel {
+
+namespace auth {
+class SecureStore;
+}
 
 // One call of the page: the command name, its argument object, and the two ways to answer.
 struct Invocation {
@@ -19,8 +26,26 @@ struct Invocation {
   std::function<void(const std::string&)> resolve_json;
 };
 
-// Runs one of the seven host commands and answers through the invocation.
-// Returns false, answering nothing, for any other name.
-bool dispatch_command(Invocation& invocation);
+// The seven host commands and what they keep between calls: one connection to the credential
+// store, used on a thread of its own so that its D-Bus round trips never hold up the window.
+class HostCommands {
+ public:
+  HostCommands();
+  // Waits for the credential call in progress (cancelled) and drops the waiting ones.
+  ~HostCommands();
+  HostCommands(const HostCommands&) = delete;
+  HostCommands& operator=(const HostCommands&) = delete;
+
+  // Takes one of the seven host commands and answers it through the invocation: the
+  // information commands at once, the credential-store commands later, on the main thread,
+  // in the order they were called. Bad arguments are answered at once. Returns false,
+  // answering nothing, for any other name.
+  bool dispatch_command(Invocation& invocation);
+
+ private:
+  shell::BackgroundQueue credential_queue_;
+  // Used on credential_queue_'s thread only.
+  std::unique_ptr<auth::SecureStore> store_;
+};
 
 }  // namespace varnel

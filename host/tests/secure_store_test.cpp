@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "command_dispatch.h"
+#include "main_loop_wait.h"
 
 namespace varnel::auth {
 namespace {
@@ -192,7 +193,9 @@ Answer call(const std::string& command, nlohmann::json args) {
   invocation.args = std::move(args);
   invocation.resolve_json = [&](const std::string& text) { answer.result = nlohmann::json::parse(text); };
   invocation.reject = [&](const std::string& error) { answer.error = error; };
-  answer.dispatched = dispatch_command(invocation);
+  static HostCommands commands;
+  answer.dispatched = commands.dispatch_command(invocation);
+  EXPECT_TRUE(testing_support::run_main_loop_until([&] { return answer.result || answer.error; }));
   return answer;
 }
 
