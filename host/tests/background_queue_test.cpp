@@ -124,7 +124,7 @@ TEST(AnswerLater, AnswersOnTheMainLoopAfterTheCommandReturned) {
   answer_later(queue, second, [] { return Answer::failure("no such thing"); });
   Invocation third = invocation_for("third");
   third.resolve_json = nullptr;
-  answer_later(queue, third, [] { return Answer::json(R"([1,"x"])"); });
+  answer_later(queue, third, [] { return Answer::value({1, "x"}); });
   Invocation fourth = invocation_for("fourth");
   answer_later(queue, fourth, []() -> Answer { throw std::runtime_error("disk on fire"); });
   EXPECT_TRUE(answers.empty());

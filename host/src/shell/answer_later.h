@@ -7,7 +7,7 @@
 //     auto path = string_arg(inv, "path");          // on the main thread
 //     if (!path) return;
 //     answer_later(queue, inv, [path = *path] {     // on the queue's thread
-//       return Answer::json(...);                    // or Answer::error("...")
+//       return Answer::value(text);                  // or Answer::failure("...")
 //     });
 //   }
 
@@ -26,6 +26,9 @@ struct Answer {
   std::optional<std::string> error;
 
   static Answer json(std::string text) { return {std::move(text), std::nullopt}; }
+  static Answer value(const nlohmann::json& result) {
+    return json(result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  }
   static Answer failure(std::string text) { return {std::nullopt, std::move(text)}; }
 };
 
