@@ -1,8 +1,9 @@
 // 1,000 mixed credential calls in flight from the page of the real host, against the page's
 // rendered frames: the longest gap between two requestAnimationFrame timestamps while the calls
 // are answered must stay under 100 ms. Then single sets one after another from the page: their
-// median round trip must stay under 50 ms. Prints the figures against the limits and an idle
-// page's frame gap beside them; fails when a limit is broken or a call fails.
+// median round trip must stay under 50 ms. Prints the figures against the limits, with the
+// same page's longest frame gap while idle for as long beside them; fails when a limit is
+// broken or a call fails.
 // Run inside a display and a keyring session:
 //   scripts/with-keyring xvfb-run -a node host/bench/credential_frames.mjs   (make bench does this)
 
@@ -14,8 +15,8 @@ const SEQUENTIAL_SETS = 100;
 const MAX_FRAME_GAP_MS = 100;
 const MAX_SET_MEDIAN_MS = 50;
 
-// Runs in the page: frames for `idleMs` with nothing else, then the calls in flight, recording
-// every frame until the last answer is in and one frame after.
+// Runs in the page: the calls in flight, recording every frame until the last answer is in;
+// then the same time again with nothing in flight, as the machine's own reference.
 const IN_FLIGHT = `
   const done = arguments[arguments.length - 1];
   const [calls, keys, prefix] = arguments;
@@ -26,7 +27,6 @@ const IN_FLIGHT = `
     frames.push(t);
     if (t <= stopAfter) requestAnimationFrame(tick);
   };
-  requestAnimationFrame(tick);
   const longestGap = (from, to) => {
     let gap = 0;
     for (let i = 1; i < frames.length; i++) {
@@ -34,9 +34,9 @@ const IN_FLIGHT = `
     }
     return gap;
   };
+  const framesIn = (from, to) => frames.filter((t) => t >= from && t <= to).length;
+  requestAnimationFrame(tick);
   setTimeout(() => {
-    const idleEnd = performance.now();
-    const idleGap = longestGap(0, idleEnd);
     const start = performance.now();
     const pending = [];
     for (let i = 0; i < calls; i++) {
@@ -50,19 +50,21 @@ const IN_FLIGHT = `
     const issued = performance.now() - start;
     Promise.all(pending).then((outcomes) => {
       const end = performance.now();
-      stopAfter = end;
-      requestAnimationFrame(() => {
+      const idleEnd = end + (end - start);
+      stopAfter = idleEnd;
+      setTimeout(() => requestAnimationFrame(() => {
         done({
-          idleGap,
           gap: longestGap(start, end),
-          frames: frames.filter((t) => t >= start && t <= end).length,
+          frames: framesIn(start, end),
+          idleGap: longestGap(end, idleEnd),
+          idleFrames: framesIn(end, idleEnd),
           issuedMs: issued,
           answeredMs: end - start,
           errors: outcomes.filter((o) => o !== null),
         });
-      });
+      }), end - start);
     });
-  }, 1000);`;
+  }, 500);`;
 
 const SEQUENTIAL = `
   const done = arguments[arguments.length - 1];
@@ -97,8 +99,11 @@ try {
   );
   console.log(
     `longest frame gap: ${flight.gap.toFixed(1)} ms (limit ${MAX_FRAME_GAP_MS} ms, ${(flight.gap / MAX_FRAME_GAP_MS).toFixed(2)} of it; ` +
-      `idle page ${flight.idleGap.toFixed(1)} ms) ${gapOk ? 'ok' : 'FAILED'}`,
+      `the same page idle for as long: ${flight.idleGap.toFixed(1)} ms over ${flight.idleFrames} frames) ${gapOk ? 'ok' : 'FAILED'}`,
   );
+  if (!gapOk && flight.idleGap >= MAX_FRAME_GAP_MS) {
+    console.log('the idle page breaks the limit too: this machine is too busy for the figure to tell anything');
+  }
   if (flight.errors.length > 0) {
     console.error(`${flight.errors.length} calls failed, first: ${flight.errors[0]}`);
     failed = true;

@@ -145,12 +145,18 @@ Answer run_guarded(const Command& command, const Work& work) {
 
 }  // namespace
 
-HostCommands::HostCommands() : store_(std::make_unique<auth::SecureStore>(credential_queue_.cancellable())) {}
+// The credential store's connection and the thread that alone uses it.
+struct HostCommands::Credentials {
+  shell::BackgroundQueue queue;
+  auth::SecureStore store{queue.cancellable()};
 
-HostCommands::~HostCommands() {
   // The store's thread ends before the store goes.
-  credential_queue_.stop();
-}
+  ~Credentials() { queue.stop(); }
+};
+
+HostCommands::HostCommands() : credentials_(std::make_unique<Credentials>()) {}
+
+HostCommands::~HostCommands() = default;
 
 bool HostCommands::dispatch_command(Invocation& invocation) {
   const Command* command = nullptr;
@@ -161,7 +167,7 @@ bool HostCommands::dispatch_command(Invocation& invocation) {
 
   Work work;
   try {
-    work = command->prepare(invocation.args, *store_);
+    work = command->prepare(invocation.args, credentials_->store);
   } catch (const InvalidArgument& invalid) {
     shell::send_answer(invocation, Answer::failure("invalid args `" + invalid.argument + "` for command `" +
                                                    std::string(command->name) + "`: " + invalid.reason));
@@ -171,7 +177,7 @@ bool HostCommands::dispatch_command(Invocation& invocation) {
     return true;
   }
   if (command->runs == Runs::OnStoreThread) {
-    shell::answer_later(credential_queue_, invocation, [command, work = std::move(work)] {
+    shell::answer_later(credentials_->queue, invocation, [command, work = std::move(work)] {
       return run_guarded(*command, work);
     });
   } else {

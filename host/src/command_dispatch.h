@@ -7,13 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "shell/background_queue.h"
-
 namespace varnel {
-
-namespace auth {
-class SecureStore;
-}
 
 // One call of the page: the command name, its argument object, and the two ways to answer.
 struct Invocation {
@@ -43,9 +37,8 @@ class HostCommands {
   bool dispatch_command(Invocation& invocation);
 
  private:
-  shell::BackgroundQueue credential_queue_;
-  // Used on credential_queue_'s thread only.
-  std::unique_ptr<auth::SecureStore> store_;
+  struct Credentials;
+  std::unique_ptr<Credentials> credentials_;
 };
 
 }  // namespace varnel
