@@ -35,9 +35,9 @@ struct GetResult {
 
 class SecretConnection;
 
-// The credential store over one connection of its own to the Secret Service, opened at the
-// first operation and kept for the next. A connection that failed is dropped and the next
-// operation opens a new one. The operations block on D-Bus: use one from one thread at a time,
+// The credential store through one Secret Service proxy with a session of its own, opened at
+// the first operation and kept for the next (opening one costs several D-Bus round trips and a
+// key exchange). One that failed is dropped and the next operation opens a new one. The operations block on D-Bus: use one from one thread at a time,
 // never the main loop's.
 class SecureStore {
  public:
@@ -63,7 +63,7 @@ class SecureStore {
   std::unique_ptr<SecretConnection> connection_;
 };
 
-// Each of these opens a connection for the one operation and closes it after.
+// Each of these opens a proxy and session for the one operation and closes them after.
 GetResult secure_store_get(const std::string& key);
 std::optional<std::string> secure_store_set(const std::string& key, const std::string& value);
 std::optional<std::string> secure_store_delete(const std::string& key);
