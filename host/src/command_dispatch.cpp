@@ -145,9 +145,13 @@ Answer run_guarded(const Command& command, const Work& work) {
 
 }  // namespace
 
+// Credential calls waiting at most; with the bridge's caps on keys and values they hold a few
+// hundred MiB at worst, far more calls than the page makes.
+constexpr std::size_t MAX_WAITING_CREDENTIAL_CALLS = 4096;
+
 // The credential store's connection and the thread that alone uses it.
 struct HostCommands::Credentials {
-  shell::BackgroundQueue queue;
+  shell::BackgroundQueue queue{MAX_WAITING_CREDENTIAL_CALLS};
   auth::SecureStore store{queue.cancellable()};
 
   // The store's thread ends before the store goes.

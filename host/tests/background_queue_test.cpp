@@ -134,5 +134,28 @@ TEST(AnswerLater, AnswersOnTheMainLoopAfterTheCommandReturned) {
                                                "error disk on fire"}));
 }
 
+TEST(AnswerLater, AFullQueueRefusesAtOnceAndAnswersTheRest) {
+  BackgroundQueue queue(2);
+  std::atomic<bool> release{false};
+  std::atomic<bool> started{false};
+  queue.post([&] { started = true; while (!release) std::this_thread::sleep_for(1ms); }, [] {});
+  while (!started) std::this_thread::sleep_for(1ms);
+
+  std::vector<std::string> answers;
+  std::vector<Invocation> calls(3);
+  for (size_t i = 0; i < calls.size(); ++i) {
+    calls[i].command = "secure_store_get";
+    calls[i].resolve_json = [&answers, i](const std::string& text) { answers.push_back(std::to_string(i) + " " + text); };
+    calls[i].reject = [&answers, i](const std::string& error) { answers.push_back(std::to_string(i) + " " + error); };
+    answer_later(queue, calls[i], [i] { return Answer::value(static_cast<int>(i)); });
+  }
+  // Two wait behind the running job; the third is refused before anything ran.
+  EXPECT_EQ(answers, std::vector<std::string>{"2 command `secure_store_get` refused: 2 calls are already waiting"});
+  release = true;
+  ASSERT_TRUE(testing_support::run_main_loop_until([&] { return answers.size() == 3; }));
+  EXPECT_EQ(answers[1], "0 0");
+  EXPECT_EQ(answers[2], "1 1");
+}
+
 }  // namespace
 }  // namespace varnel::shell

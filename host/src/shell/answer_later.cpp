@@ -23,15 +23,15 @@ void answer_later(BackgroundQueue& queue, Invocation& invocation, std::function<
   // The work's result passes from the queue's thread to the main thread through `outcome`;
   // the queue orders the two, so no lock is needed.
   auto outcome = std::make_shared<Answer>();
-  Invocation owed;
-  owed.command = invocation.command;
-  owed.resolve = std::move(invocation.resolve);
-  owed.resolve_json = std::move(invocation.resolve_json);
-  owed.reject = std::move(invocation.reject);
+  auto owed = std::make_shared<Invocation>();
+  owed->command = invocation.command;
+  owed->resolve = std::move(invocation.resolve);
+  owed->resolve_json = std::move(invocation.resolve_json);
+  owed->reject = std::move(invocation.reject);
   invocation.resolve = nullptr;
   invocation.resolve_json = nullptr;
   invocation.reject = nullptr;
-  queue.post(
+  const bool queued = queue.post(
       [outcome, work = std::move(work)] {
         try {
           *outcome = work();
@@ -41,7 +41,11 @@ void answer_later(BackgroundQueue& queue, Invocation& invocation, std::function<
           *outcome = Answer::failure("the command failed");
         }
       },
-      [outcome, owed = std::move(owed)]() mutable { send_answer(owed, *outcome); });
+      [outcome, owed] { send_answer(*owed, *outcome); });
+  if (!queued) {
+    send_answer(*owed, Answer::failure("command `" + owed->command + "` refused: " +
+                                       std::to_string(queue.max_waiting()) + " calls are already waiting"));
+  }
 }
 
 }  // namespace varnel::shell

@@ -38,7 +38,9 @@ void send_answer(Invocation& invocation, const Answer& answer);
 
 // Runs `work` on `queue` after the work posted before it and answers `invocation` with its
 // result on the main thread. `work` runs without the invocation: it takes its inputs by value.
-// Takes over the invocation's answer callbacks; the caller answers nothing more.
+// When the queue is full or stopped the call is refused at once ("command `<name>` refused:
+// <n> calls are already waiting"). Takes over the invocation's answer callbacks; the caller
+// answers nothing more.
 void answer_later(BackgroundQueue& queue, Invocation& invocation, std::function<Answer()> work);
 
 }  // namespace varnel::shell

@@ -4,8 +4,9 @@
 
 namespace varnel::shell {
 
-BackgroundQueue::BackgroundQueue()
-    : owner_(g_main_context_ref_thread_default()),
+BackgroundQueue::BackgroundQueue(std::size_t max_waiting)
+    : max_waiting_(max_waiting),
+      owner_(g_main_context_ref_thread_default()),
       cancellable_(adopt(g_cancellable_new())),
       thread_([this] { run(); }) {}
 
@@ -14,16 +15,17 @@ BackgroundQueue::~BackgroundQueue() {
   g_main_context_unref(owner_);
 }
 
-void BackgroundQueue::post(std::function<void()> work, std::function<void()> done) {
+bool BackgroundQueue::post(std::function<void()> work, std::function<void()> done) {
   {
     std::lock_guard lock(mutex_);
-    if (!stopping_) {
+    if (!stopping_ && jobs_.size() < max_waiting_) {
       jobs_.push_back(Job{std::move(work), std::move(done)});
       wake_.notify_one();
-      return;
+      return true;
     }
   }
-  // Stopped: `done` is dropped here, on the owner's thread, without being called.
+  // Stopped or full: `done` is dropped here, on the owner's thread, without being called.
+  return false;
 }
 
 void BackgroundQueue::stop() {

@@ -4,6 +4,7 @@
 // for the caller is finished on the main context of the thread that made the queue.
 
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -17,8 +18,10 @@ namespace varnel::shell {
 
 class BackgroundQueue {
  public:
-  // Completions go to the calling thread's default main context (the GTK main loop).
-  BackgroundQueue();
+  // Completions go to the calling thread's default main context (the GTK main loop). At most
+  // `max_waiting` jobs wait behind the running one; more are refused, so a flood of calls
+  // cannot pile up without end.
+  explicit BackgroundQueue(std::size_t max_waiting = 4096);
   // Stops the queue (see stop).
   ~BackgroundQueue();
   BackgroundQueue(const BackgroundQueue&) = delete;
@@ -27,8 +30,11 @@ class BackgroundQueue {
   // Runs `work` on the queue's thread after everything posted before it, then `done` on the
   // owner's main context. `done` is destroyed on the owner's thread in every case, also when
   // the queue stops before `work` ran (then `done` is not called), so it may hold objects that
-  // belong to the main loop, such as a page call's answer.
-  void post(std::function<void()> work, std::function<void()> done);
+  // belong to the main loop, such as a page call's answer. Returns false, running nothing,
+  // when the queue is full or stopped.
+  bool post(std::function<void()> work, std::function<void()> done);
+
+  std::size_t max_waiting() const { return max_waiting_; }
 
   // Cancelled when the queue stops: work passes it to blocking GIO and D-Bus calls, so that
   // stopping does not wait for a slow peer.
@@ -47,6 +53,7 @@ class BackgroundQueue {
   void run();
   void finish_on_owner(Job job);
 
+  const std::size_t max_waiting_;
   GMainContext* owner_;
   GObjectPtr<GCancellable> cancellable_;
   std::mutex mutex_;
