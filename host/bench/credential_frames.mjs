@@ -66,20 +66,27 @@ const IN_FLIGHT = `
     });
   }, 500);`;
 
+// Runs in the page: sets one after another, then as many calls of a command that does no store
+// work (the bridge's own round trip, for reference).
 const SEQUENTIAL = `
   const done = arguments[arguments.length - 1];
   const [count, key] = arguments;
   const host = window.__VARNEL_HOST__;
-  (async () => {
+  const median = (times) => times.sort((a, b) => a - b)[Math.floor(times.length / 2)];
+  const timed = async (call) => {
     const times = [];
     for (let i = 0; i < count; i++) {
       const t0 = performance.now();
-      await host.invoke('secure_store_set', { key, value: 'token-' + i });
+      await call(i);
       times.push(performance.now() - t0);
     }
+    return times;
+  };
+  (async () => {
+    const sets = await timed((i) => host.invoke('secure_store_set', { key, value: 'token-' + i }));
     await host.invoke('secure_store_delete', { key });
-    times.sort((a, b) => a - b);
-    return { median: times[Math.floor(times.length / 2)], max: times[times.length - 1] };
+    const plain = await timed(() => host.invoke('get_device_info'));
+    return { median: median(sets), max: Math.max(...sets), bridgeMedian: median(plain) };
   })().then(done, (e) => done({ error: String(e) }));`;
 
 const prefix = `varnel-bench.frames.${process.pid}.`;
@@ -117,11 +124,12 @@ try {
     const setOk = sequential.median < MAX_SET_MEDIAN_MS;
     console.log(
       `set from the page, one after another: median ${sequential.median.toFixed(1)} ms (limit ${MAX_SET_MEDIAN_MS} ms, ` +
-        `${(sequential.median / MAX_SET_MEDIAN_MS).toFixed(2)} of it; slowest ${sequential.max.toFixed(1)} ms) ${setOk ? 'ok' : 'FAILED'}`,
+        `${(sequential.median / MAX_SET_MEDIAN_MS).toFixed(2)} of it; slowest ${sequential.max.toFixed(1)} ms; ` +
+        `a command without store work ${sequential.bridgeMedian.toFixed(1)} ms) ${setOk ? 'ok' : 'FAILED'}`,
     );
     if (!setOk) failed = true;
   }
-  console.log('bound by: the Secret Service answering one call at a time; the window only routes calls and answers');
+  console.log('bound by: the Secret Service answering one call at a time, plus the page-to-host round trip; the window only routes calls and answers');
 } finally {
   await host.close();
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "auth/secure_store.h"
+#include "command_dispatch.h"
 
 namespace {
 
@@ -39,8 +40,31 @@ void SetConnectionPerCall(benchmark::State& state) {
   varnel::auth::secure_store_delete(key);
 }
 
+// The page's path without the page: the dispatcher hands the set to the store's thread and the
+// answer comes back on the main loop.
+void SetThroughHostCommands(benchmark::State& state) {
+  static varnel::HostCommands commands;
+  const std::string key = bench_key("dispatched");
+  std::size_t n = 0;
+  for (auto _ : state) {
+    bool answered = false;
+    varnel::Invocation invocation;
+    invocation.command = "secure_store_set";
+    invocation.args = {{"key", key}, {"value", "token-" + std::to_string(n++)}};
+    invocation.resolve_json = [&answered](const std::string&) { answered = true; };
+    invocation.reject = [&answered, &state](const std::string& error) {
+      state.SkipWithError(error.c_str());
+      answered = true;
+    };
+    commands.dispatch_command(invocation);
+    while (!answered) g_main_context_iteration(nullptr, TRUE);
+  }
+  varnel::auth::secure_store_delete(key);
+}
+
 // One set per repetition, so the median is the median of single sets.
 BENCHMARK(SetReusedConnection)->Iterations(1)->Repetitions(200)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(SetThroughHostCommands)->Iterations(1)->Repetitions(200)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(SetConnectionPerCall)->Iterations(1)->Repetitions(40)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 // Keeps the medians (in ms) as the console shows them.
