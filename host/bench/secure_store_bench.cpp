@@ -1,6 +1,7 @@
 // Setting one credential with the store's reused connection against opening a connection (and a
-// Secret Service session) for each call, side by side in one run against a real Secret Service.
-// Fails when the reused connection's median set takes 50 ms or more.
+// Secret Service session) for each call, side by side in one run against a real Secret Service,
+// and the same set through the host's dispatcher and the store's thread. Fails when a median set
+// on the reused connection takes 50 ms or more.
 // Run under scripts/with-keyring: make bench, or scripts/with-keyring build/host/secure_store_bench.
 
 #include <benchmark/benchmark.h>
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
 
   const auto reused = reporter.medians.find("SetReusedConnection");
   const auto per_call = reporter.medians.find("SetConnectionPerCall");
+  const auto dispatched = reporter.medians.find("SetThroughHostCommands");
   if (reporter.failed || reused == reporter.medians.end()) {
     std::fprintf(stderr, "secure_store_bench: the credential store failed (is a Secret Service running?)\n");
     return 1;
@@ -101,11 +103,20 @@ int main(int argc, char** argv) {
     std::printf("; %.2f ms with a connection per call (%.1fx the reused)", per_call->second,
                 per_call->second / reused->second);
   }
-  std::printf("\nbound by: one D-Bus round trip to the Secret Service and its write of the keyring file\n");
-  if (reused->second >= SET_MEDIAN_LIMIT_MS) {
-    std::fprintf(stderr, "secure_store_bench: FAILED: median set %.2f ms is over the %.0f ms limit\n", reused->second,
-                 SET_MEDIAN_LIMIT_MS);
-    return 1;
+  if (dispatched != reporter.medians.end()) {
+    std::printf("\nthrough the dispatcher and the store's thread: %.2f ms (limit %.0f ms, %.2f of it)", dispatched->second,
+                SET_MEDIAN_LIMIT_MS, dispatched->second / SET_MEDIAN_LIMIT_MS);
   }
+  std::printf("\nbound by: one D-Bus round trip to the Secret Service and its write of the keyring file\n");
+  bool failed = false;
+  for (const char* name : {"SetReusedConnection", "SetThroughHostCommands"}) {
+    const auto found = reporter.medians.find(name);
+    if (found != reporter.medians.end() && found->second >= SET_MEDIAN_LIMIT_MS) {
+      std::fprintf(stderr, "secure_store_bench: FAILED: %s median set %.2f ms is over the %.0f ms limit\n", name,
+                   found->second, SET_MEDIAN_LIMIT_MS);
+      failed = true;
+    }
+  }
+  if (failed) return 1;
   return 0;
 }
