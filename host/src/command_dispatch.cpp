@@ -1,6 +1,8 @@
 #include "command_dispatch.h"
 
 #include <exception>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -143,11 +145,11 @@ Answer run_guarded(const Command& command, const Work& work) {
   }
 }
 
-}  // namespace
-
 // Credential calls waiting at most; with the bridge's caps on keys and values they hold a few
 // hundred MiB at worst, far more calls than the page makes.
 constexpr std::size_t MAX_WAITING_CREDENTIAL_CALLS = 4096;
+
+}  // namespace
 
 // The credential store's connection and the thread that alone uses it.
 struct HostCommands::Credentials {
