@@ -53,7 +53,10 @@ test-host-e2e: host-test
 
 bench: build
 	cd ui && npx vitest bench --run
-	@for b in $(HOST_BUILD)/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+	@shopt -s nullglob; benches=($(HOST_BUILD)/*_bench); \
+	if [ $${#benches[@]} -eq 0 ]; then echo "bench: no host benchmarks were built in $(HOST_BUILD)" >&2; exit 1; fi; \
+	for b in "$${benches[@]}"; do scripts/with-keyring "$$b" || exit 1; done
+	scripts/with-keyring xvfb-run -a -s "-screen 0 1600x1000x24" node host/bench/credential_frames.mjs
 	cd ui && node bench/runEngineFrame.mjs
 	scripts/host-bench
 

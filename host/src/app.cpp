@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <span>
 
 #include "command_dispatch.h"
@@ -75,7 +76,9 @@ int run(int argc, char** argv) {
   shell::AppBuilder builder;
   builder.capability(shell::caps::core_capability());
   for (shell::Capability& capability : host_capabilities()) builder.capability(std::move(capability));
-  builder.invoke_handler(dispatch_command).setup(setup_app);
+  auto host_commands = std::make_shared<HostCommands>();
+  builder.invoke_handler([host_commands](Invocation& invocation) { return host_commands->dispatch_command(invocation); })
+      .setup(setup_app);
 
   auto job = make_context_on_thread();
   if (!job) {

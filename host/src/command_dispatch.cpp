@@ -1,6 +1,7 @@
 #include "command_dispatch.h"
 
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "applocation/app_location.h"
 #include "auth/device_info.h"
 #include "auth/secure_store.h"
+#include "shell/answer_later.h"
 #include "sysreport/hardware_info.h"
 
 namespace varnel {
@@ -16,16 +18,12 @@ namespace varnel {
 namespace {
 
 using nlohmann::json;
+using shell::Answer;
 
-// What one command produced: JSON text for the page, or an error text.
-struct Outcome {
-  std::optional<std::string> result_json;
-  std::optional<std::string> error;
-};
+// What a command does once its arguments are read.
+using Work = std::function<Answer()>;
 
-Outcome success(std::string result_json) { return {std::move(result_json), std::nullopt}; }
-Outcome failure(std::string error) { return {std::nullopt, std::move(error)}; }
-Outcome success_or(const std::optional<std::string>& error) { return error ? failure(*error) : success("null"); }
+Answer null_or(const std::optional<std::string>& error) { return error ? Answer::failure(*error) : Answer::json("null"); }
 
 std::string type_name(const json& value) {
   switch (value.type()) {
@@ -83,87 +81,114 @@ std::string string_json(const std::string& text) {
   return json(text).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-Outcome run_secure_store_get(const json& args) {
-  const std::string key = string_argument(args, "key");
-  const auth::GetResult got = auth::secure_store_get(key);
-  if (got.error) return failure(*got.error);
-  return success(got.value ? string_json(*got.value) : "null");
+// The credential-store commands read their arguments here, on the main thread; the work they
+// return runs on the store's thread.
+Work secure_store_get(const json& args, auth::SecureStore& store) {
+  return [&store, key = string_argument(args, "key")] {
+    const auth::GetResult got = store.get(key);
+    if (got.error) return Answer::failure(*got.error);
+    return Answer::json(got.value ? string_json(*got.value) : "null");
+  };
 }
 
-Outcome run_secure_store_set(const json& args) {
-  const std::string key = string_argument(args, "key");
-  const std::string value = string_argument(args, "value");
-  return success_or(auth::secure_store_set(key, value));
+Work secure_store_set(const json& args, auth::SecureStore& store) {
+  return [&store, key = string_argument(args, "key"), value = string_argument(args, "value")] {
+    return null_or(store.set(key, value));
+  };
 }
 
-Outcome run_secure_store_delete(const json& args) {
-  return success_or(auth::secure_store_delete(string_argument(args, "key")));
+Work secure_store_delete(const json& args, auth::SecureStore& store) {
+  return [&store, key = string_argument(args, "key")] { return null_or(store.remove(key)); };
 }
 
-Outcome run_secure_store_delete_keys(const json& args) {
-  return success_or(auth::secure_store_delete_keys(string_list_argument(args, "keys")));
+Work secure_store_delete_keys(const json& args, auth::SecureStore& store) {
+  return [&store, keys = string_list_argument(args, "keys")] { return null_or(store.remove_keys(keys)); };
 }
 
-Outcome run_get_device_info(const json&) { return success(auth::device_info_json(auth::get_device_info())); }
-
-Outcome run_get_hardware_info(const json&) {
-  return success(sysreport::hardware_info_json(sysreport::get_hardware_info()));
+Work get_device_info(const json&, auth::SecureStore&) {
+  return [] { return Answer::json(auth::device_info_json(auth::get_device_info())); };
 }
 
-Outcome run_check_app_location(const json&) {
-  return success(applocation::app_location_json(applocation::check_app_location()));
+Work get_hardware_info(const json&, auth::SecureStore&) {
+  return [] { return Answer::json(sysreport::hardware_info_json(sysreport::get_hardware_info())); };
 }
+
+Work check_app_location(const json&, auth::SecureStore&) {
+  return [] { return Answer::json(applocation::app_location_json(applocation::check_app_location())); };
+}
+
+enum class Runs { AtOnce, OnStoreThread };
 
 struct Command {
   std::string_view name;
-  Outcome (*run)(const json& args);
+  Work (*prepare)(const json& args, auth::SecureStore& store);
+  Runs runs;
 };
 
 constexpr Command kCommands[] = {
-    {"secure_store_get", run_secure_store_get},
-    {"secure_store_set", run_secure_store_set},
-    {"secure_store_delete", run_secure_store_delete},
-    {"secure_store_delete_keys", run_secure_store_delete_keys},
-    {"get_device_info", run_get_device_info},
-    {"get_hardware_info", run_get_hardware_info},
-    {"check_app_location", run_check_app_location},
+    {"secure_store_get", secure_store_get, Runs::OnStoreThread},
+    {"secure_store_set", secure_store_set, Runs::OnStoreThread},
+    {"secure_store_delete", secure_store_delete, Runs::OnStoreThread},
+    {"secure_store_delete_keys", secure_store_delete_keys, Runs::OnStoreThread},
+    {"get_device_info", get_device_info, Runs::AtOnce},
+    {"get_hardware_info", get_hardware_info, Runs::AtOnce},
+    {"check_app_location", check_app_location, Runs::AtOnce},
 };
 
-void answer(Invocation& invocation, const Outcome& outcome) {
+Answer run_guarded(const Command& command, const Work& work) {
   try {
-    if (outcome.error) {
-      if (invocation.reject) invocation.reject(*outcome.error);
-    } else if (invocation.resolve_json) {
-      invocation.resolve_json(*outcome.result_json);
-    } else if (invocation.resolve) {
-      invocation.resolve(json::parse(*outcome.result_json));
-    }
+    return work();
+  } catch (const std::exception& e) {
+    return Answer::failure(std::string(command.name) + " failed: " + e.what());
   } catch (...) {
-    // A failing answer path must not take the host down; the page's call stays unanswered.
+    return Answer::failure(std::string(command.name) + " failed");
   }
 }
 
+// Credential calls waiting at most; with the bridge's caps on keys and values they hold a few
+// hundred MiB at worst, far more calls than the page makes.
+constexpr std::size_t MAX_WAITING_CREDENTIAL_CALLS = 4096;
+
 }  // namespace
 
-bool dispatch_command(Invocation& invocation) {
+// The credential store's connection and the thread that alone uses it.
+struct HostCommands::Credentials {
+  shell::BackgroundQueue queue{MAX_WAITING_CREDENTIAL_CALLS};
+  auth::SecureStore store{queue.cancellable()};
+
+  // The store's thread ends before the store goes.
+  ~Credentials() { queue.stop(); }
+};
+
+HostCommands::HostCommands() : credentials_(std::make_unique<Credentials>()) {}
+
+HostCommands::~HostCommands() = default;
+
+bool HostCommands::dispatch_command(Invocation& invocation) {
   const Command* command = nullptr;
   for (const Command& candidate : kCommands) {
     if (invocation.command == candidate.name) command = &candidate;
   }
   if (!command) return false;
 
-  Outcome outcome;
+  Work work;
   try {
-    outcome = command->run(invocation.args);
+    work = command->prepare(invocation.args, credentials_->store);
   } catch (const InvalidArgument& invalid) {
-    outcome = failure("invalid args `" + invalid.argument + "` for command `" + std::string(command->name) +
-                      "`: " + invalid.reason);
+    shell::send_answer(invocation, Answer::failure("invalid args `" + invalid.argument + "` for command `" +
+                                                   std::string(command->name) + "`: " + invalid.reason));
+    return true;
   } catch (const std::exception& e) {
-    outcome = failure(std::string(command->name) + " failed: " + e.what());
-  } catch (...) {
-    outcome = failure(std::string(command->name) + " failed");
+    shell::send_answer(invocation, Answer::failure(std::string(command->name) + " failed: " + e.what()));
+    return true;
   }
-  answer(invocation, outcome);
+  if (command->runs == Runs::OnStoreThread) {
+    shell::answer_later(credentials_->queue, invocation, [command, work = std::move(work)] {
+      return run_guarded(*command, work);
+    });
+  } else {
+    shell::send_answer(invocation, run_guarded(*command, work));
+  }
   return true;
 }
 

@@ -2,6 +2,7 @@
 // The host's own commands, reached from the page through the bridge.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -19,8 +20,25 @@ struct Invocation {
   std::function<void(const std::string&)> resolve_json;
 };
 
-// Runs one of the seven host commands and answers through the invocation.
-// Returns false, answering nothing, for any other name.
-bool dispatch_command(Invocation& invocation);
+// The seven host commands and what they keep between calls: one connection to the credential
+// store, used on a thread of its own so that its D-Bus round trips never hold up the window.
+class HostCommands {
+ public:
+  HostCommands();
+  // Waits for the credential call in progress (cancelled) and drops the waiting ones.
+  ~HostCommands();
+  HostCommands(const HostCommands&) = delete;
+  HostCommands& operator=(const HostCommands&) = delete;
+
+  // Takes one of the seven host commands and answers it through the invocation: the
+  // information commands at once, the credential-store commands later, on the main thread,
+  // in the order they were called. Bad arguments are answered at once. Returns false,
+  // answering nothing, for any other name.
+  bool dispatch_command(Invocation& invocation);
+
+ private:
+  struct Credentials;
+  std::unique_ptr<Credentials> credentials_;
+};
 
 }  // namespace varnel

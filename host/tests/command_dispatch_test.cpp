@@ -1,4 +1,5 @@
 #include "command_dispatch.h"
+#include "main_loop_wait.h"
 
 #include <string>
 #include <vector>
@@ -19,6 +20,12 @@ struct Answers {
   size_t count() const { return resolved_text.size() + resolved.size() + rejected.size(); }
 };
 
+HostCommands& commands() {
+  static HostCommands instance;
+  return instance;
+}
+
+// Dispatches and waits for the answer of a dispatched call, which may come later on the main loop.
 Answers call(const std::string& command, json args = json::object(), bool text_answers = true) {
   Answers answers;
   Invocation invocation;
@@ -29,7 +36,8 @@ Answers call(const std::string& command, json args = json::object(), bool text_a
   if (text_answers) {
     invocation.resolve_json = [&](const std::string& text) { answers.resolved_text.push_back(text); };
   }
-  answers.dispatched = dispatch_command(invocation);
+  answers.dispatched = commands().dispatch_command(invocation);
+  if (answers.dispatched) testing_support::run_main_loop_until([&] { return answers.count() > 0; });
   return answers;
 }
 
@@ -125,17 +133,17 @@ TEST(CommandDispatch, InvalidArgumentsNameTheArgumentAndTheCommand) {
 TEST(CommandDispatch, AnswersWithoutCallbacksDoNotCrash) {
   Invocation invocation;
   invocation.command = "get_hardware_info";
-  EXPECT_TRUE(dispatch_command(invocation));
+  EXPECT_TRUE(commands().dispatch_command(invocation));
   invocation.command = "secure_store_get";
   invocation.args = json::object();
-  EXPECT_TRUE(dispatch_command(invocation));
+  EXPECT_TRUE(commands().dispatch_command(invocation));
 }
 
 TEST(CommandDispatch, AThrowingAnswerDoesNotEscape) {
   Invocation invocation;
   invocation.command = "get_device_info";
   invocation.resolve_json = [](const std::string&) { throw std::runtime_error("page went away"); };
-  EXPECT_NO_THROW(EXPECT_TRUE(dispatch_command(invocation)));
+  EXPECT_NO_THROW(EXPECT_TRUE(commands().dispatch_command(invocation)));
 }
 
 }  // namespace

@@ -13,9 +13,13 @@
 #include <nlohmann/json.hpp>
 
 #include "command_dispatch.h"
+#include "main_loop_wait.h"
 
 namespace varnel::auth {
 namespace {
+
+// The store class, named before the test fixture below takes its name.
+using Store = SecureStore;
 
 // The items as another Secret Service client sees them: service and account attributes only.
 const SecretSchema& foreign_schema() {
@@ -185,14 +189,25 @@ struct Answer {
   std::optional<std::string> error;
 };
 
-Answer call(const std::string& command, nlohmann::json args) {
-  Answer answer;
+HostCommands& host_commands() {
+  static HostCommands commands;
+  return commands;
+}
+
+// Dispatches without waiting; `answer` is filled in when the main loop delivers it.
+void dispatch(const std::string& command, nlohmann::json args, Answer& answer) {
   Invocation invocation;
   invocation.command = command;
   invocation.args = std::move(args);
-  invocation.resolve_json = [&](const std::string& text) { answer.result = nlohmann::json::parse(text); };
-  invocation.reject = [&](const std::string& error) { answer.error = error; };
-  answer.dispatched = dispatch_command(invocation);
+  invocation.resolve_json = [&answer](const std::string& text) { answer.result = nlohmann::json::parse(text); };
+  invocation.reject = [&answer](const std::string& error) { answer.error = error; };
+  answer.dispatched = host_commands().dispatch_command(invocation);
+}
+
+Answer call(const std::string& command, nlohmann::json args) {
+  Answer answer;
+  dispatch(command, std::move(args), answer);
+  EXPECT_TRUE(testing_support::run_main_loop_until([&] { return answer.result || answer.error; }));
   return answer;
 }
 
@@ -204,6 +219,59 @@ TEST_F(SecureStore, CommandsRoundTripThroughTheDispatcher) {
   EXPECT_EQ(call("secure_store_delete_keys", {{"keys", {k}}}).result, nlohmann::json(nullptr));
   EXPECT_EQ(call("secure_store_get", {{"key", k}}).result, nlohmann::json(nullptr));
   EXPECT_EQ(call("secure_store_delete_keys", {{"keys", nlohmann::json::array()}}).result, nlohmann::json(nullptr));
+}
+
+TEST_F(SecureStore, CallsInFlightAreAnsweredLaterInCallOrder) {
+  const std::string k = key("in-flight");
+  std::vector<std::string> order;
+  std::vector<Answer> answers(5);
+  const std::vector<std::pair<std::string, nlohmann::json>> calls = {
+      {"secure_store_set", {{"key", k}, {"value", "one"}}},
+      {"secure_store_set", {{"key", k}, {"value", "two"}}},
+      {"secure_store_get", {{"key", k}}},
+      {"secure_store_delete", {{"key", k}}},
+      {"secure_store_get", {{"key", k}}},
+  };
+  for (size_t i = 0; i < calls.size(); ++i) {
+    Invocation invocation;
+    invocation.command = calls[i].first;
+    invocation.args = calls[i].second;
+    invocation.resolve_json = [&, i](const std::string& text) {
+      answers[i].result = nlohmann::json::parse(text);
+      order.push_back(std::to_string(i));
+    };
+    invocation.reject = [&, i](const std::string& error) { answers[i].error = error; };
+    ASSERT_TRUE(host_commands().dispatch_command(invocation));
+  }
+  // Nothing is answered inside the dispatcher: the store's work waits for its own thread.
+  EXPECT_TRUE(order.empty());
+  ASSERT_TRUE(testing_support::run_main_loop_until([&] { return order.size() == calls.size(); }));
+  EXPECT_EQ(order, (std::vector<std::string>{"0", "1", "2", "3", "4"}));
+  EXPECT_EQ(answers[2].result, nlohmann::json("two"));
+  EXPECT_EQ(answers[4].result, nlohmann::json(nullptr));
+}
+
+TEST_F(SecureStore, KeyAndValueAtTheBridgeCapsRoundTrip) {
+  // The caps of the bridge's table: 1 KiB keys, 64 KiB values.
+  const std::string prefix = key("");
+  const std::string k = prefix + std::string(1024 - prefix.size(), 'k');
+  used_.push_back(k);
+  const std::string value(64 * 1024, 'v');
+  EXPECT_EQ(call("secure_store_set", {{"key", k}, {"value", value}}).result, nlohmann::json(nullptr));
+  EXPECT_EQ(call("secure_store_get", {{"key", k}}).result, nlohmann::json(value));
+  EXPECT_EQ(call("secure_store_delete_keys", {{"keys", {k}}}).result, nlohmann::json(nullptr));
+  EXPECT_EQ(items_for(k), 0u);
+}
+
+TEST_F(SecureStore, OneStoreKeepsWorkingAcrossManyOperations) {
+  Store store;
+  const std::string k = key("reused");
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_EQ(store.set(k, std::to_string(i)), std::nullopt);
+    ASSERT_EQ(store.get(k).value, std::to_string(i));
+  }
+  EXPECT_EQ(store.remove_keys({k}), std::nullopt);
+  EXPECT_EQ(store.get(k).value, std::nullopt);
 }
 
 TEST_F(SecureStore, SetWithoutValueStoresNothing) {

@@ -124,7 +124,9 @@ TEST(CommandRouter, HostCommandsThenCapabilitiesThenUnknown) {
     invocation.resolve_json(R"("text")");
   });
   std::vector<Capability> capabilities{clipboard};
-  CommandRouter router(dispatch_command, capabilities);
+  HostCommands host_commands;
+  CommandRouter router([&](Invocation& invocation) { return host_commands.dispatch_command(invocation); },
+                       capabilities);
   const CallContext call{nullptr, "main"};
 
   Answers device;

@@ -1,10 +1,8 @@
 #include "auth/secure_store.h"
 
-// For the session's object path, to close the session when a command ends.
+// For the session's object path, to close the session when the connection is dropped.
 #define SECRET_API_SUBJECT_TO_CHANGE
 #include <libsecret/secret.h>
-
-#include <memory>
 
 #include "auth/utf8_text.h"
 
@@ -21,26 +19,14 @@ struct SecretValueUnref {
 struct HashTableUnref {
   void operator()(GHashTable* t) const { g_hash_table_unref(t); }
 };
-
-// Closes the service's session on the daemon before dropping the connection object: the daemon
-// would otherwise keep one session per command until the host exits.
-struct ServiceClose {
-  void operator()(SecretService* service) const {
-    if (const gchar* session = secret_service_get_session_dbus_path(service)) {
-      GDBusProxy* proxy = G_DBUS_PROXY(service);
-      GVariant* reply = g_dbus_connection_call_sync(g_dbus_proxy_get_connection(proxy), g_dbus_proxy_get_name(proxy),
-                                                    session, "org.freedesktop.Secret.Session", "Close", nullptr,
-                                                    nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
-      if (reply) g_variant_unref(reply);
-    }
-    g_object_unref(service);
-  }
+struct ObjectUnref {
+  void operator()(gpointer o) const { g_object_unref(o); }
 };
 
 using ErrorPtr = std::unique_ptr<GError, GErrorFree>;
-using ServicePtr = std::unique_ptr<SecretService, ServiceClose>;
 using ValuePtr = std::unique_ptr<SecretValue, SecretValueUnref>;
 using AttributesPtr = std::unique_ptr<GHashTable, HashTableUnref>;
+using ServicePtr = std::unique_ptr<SecretService, ObjectUnref>;
 
 // Items are matched by service and account alone, whoever wrote them.
 const SecretSchema& credential_schema() {
@@ -62,15 +48,6 @@ std::string describe(const GError* error) {
   return error && error->message ? utf8_lossy(error->message) : std::string("unknown error");
 }
 
-// A connection of our own for one command, dropped when the command ends.
-ServicePtr open_service(ErrorPtr& error) {
-  GError* raw = nullptr;
-  SecretService* service =
-      secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION, nullptr, &raw);
-  error.reset(raw);
-  return ServicePtr(service);
-}
-
 // The attribute table borrows the entry's strings; it must not outlive the entry.
 AttributesPtr attributes_of(const Entry& entry) {
   GHashTable* table = g_hash_table_new(g_str_hash, g_str_equal);
@@ -85,6 +62,45 @@ std::string failure(const char* step, const std::string& key, const std::string&
 
 }  // namespace
 
+// The store's own SecretService proxy with its own session on the daemon, kept between
+// operations. Closing it ends the session on the daemon, which would otherwise keep it until the
+// host exits.
+class SecretConnection {
+ public:
+  static std::unique_ptr<SecretConnection> open(GCancellable* cancellable, std::string& error) {
+    GError* raw = nullptr;
+    SecretService* service =
+        secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION, cancellable, &raw);
+    if (!service) {
+      error = describe(raw);
+      g_clear_error(&raw);
+      return nullptr;
+    }
+    return std::unique_ptr<SecretConnection>(new SecretConnection(service));
+  }
+
+  ~SecretConnection() {
+    if (const gchar* session = secret_service_get_session_dbus_path(service_.get())) {
+      GDBusProxy* proxy = G_DBUS_PROXY(service_.get());
+      GDBusConnection* bus = g_dbus_proxy_get_connection(proxy);
+      if (!g_dbus_connection_is_closed(bus)) {
+        GVariant* reply =
+            g_dbus_connection_call_sync(bus, g_dbus_proxy_get_name(proxy), session, "org.freedesktop.Secret.Session",
+                                        "Close", nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+        if (reply) g_variant_unref(reply);
+      }
+    }
+  }
+
+  SecretService* service() const { return service_.get(); }
+  bool closed() const { return g_dbus_connection_is_closed(g_dbus_proxy_get_connection(G_DBUS_PROXY(service_.get()))); }
+
+ private:
+  explicit SecretConnection(SecretService* service) : service_(service) {}
+
+  ServicePtr service_;
+};
+
 OpenResult open_entry(const std::string& key) {
   // Secret Service attributes are D-Bus strings: UTF-8 without NUL characters.
   if (!is_valid_utf8(key)) return failure("open", key, "the key is not valid UTF-8 text");
@@ -92,20 +108,35 @@ OpenResult open_entry(const std::string& key) {
   return Entry{KEYCHAIN_SERVICE, key};
 }
 
-GetResult secure_store_get(const std::string& key) {
+SecureStore::SecureStore(GCancellable* cancellable)
+    : cancellable_(cancellable ? G_CANCELLABLE(g_object_ref(cancellable)) : g_cancellable_new()) {}
+
+SecureStore::~SecureStore() = default;
+
+SecretConnection* SecureStore::connection(std::string& error) {
+  if (connection_ && connection_->closed()) connection_.reset();
+  if (!connection_) connection_ = SecretConnection::open(cancellable_.get(), error);
+  return connection_.get();
+}
+
+GetResult SecureStore::get(const std::string& key) {
   OpenResult opened = open_entry(key);
   if (auto* error = std::get_if<std::string>(&opened)) return {std::nullopt, *error};
   const Entry& entry = std::get<Entry>(opened);
 
-  ErrorPtr error;
-  ServicePtr service = open_service(error);
-  if (!service) return {std::nullopt, failure("get", key, describe(error.get()))};
+  std::string why;
+  SecretConnection* connection = this->connection(why);
+  if (!connection) return {std::nullopt, failure("get", key, why)};
 
   AttributesPtr attributes = attributes_of(entry);
   GError* raw = nullptr;
-  ValuePtr value(secret_service_lookup_sync(service.get(), &credential_schema(), attributes.get(), nullptr, &raw));
-  error.reset(raw);
-  if (error) return {std::nullopt, failure("get", key, describe(error.get()))};
+  ValuePtr value(secret_service_lookup_sync(connection->service(), &credential_schema(), attributes.get(),
+                                            cancellable_.get(), &raw));
+  ErrorPtr error(raw);
+  if (error) {
+    connection_.reset();
+    return {std::nullopt, failure("get", key, describe(error.get()))};
+  }
   if (!value) return {std::nullopt, std::nullopt};
 
   gsize length = 0;
@@ -115,52 +146,70 @@ GetResult secure_store_get(const std::string& key) {
   return {std::move(text), std::nullopt};
 }
 
-std::optional<std::string> secure_store_set(const std::string& key, const std::string& value) {
+std::optional<std::string> SecureStore::set(const std::string& key, const std::string& value) {
   OpenResult opened = open_entry(key);
   if (auto* error = std::get_if<std::string>(&opened)) return *error;
   const Entry& entry = std::get<Entry>(opened);
 
-  ErrorPtr error;
-  ServicePtr service = open_service(error);
-  if (!service) return failure("set", key, describe(error.get()));
+  std::string why;
+  SecretConnection* connection = this->connection(why);
+  if (!connection) return failure("set", key, why);
 
   AttributesPtr attributes = attributes_of(entry);
   ValuePtr secret(secret_value_new(value.data(), static_cast<gssize>(value.size()), "text/plain"));
   const std::string label = "Varnel: " + key;
   GError* raw = nullptr;
   // Storing with the same attributes replaces the value of an existing item.
-  const gboolean stored = secret_service_store_sync(service.get(), &credential_schema(), attributes.get(),
+  const gboolean stored = secret_service_store_sync(connection->service(), &credential_schema(), attributes.get(),
                                                     SECRET_COLLECTION_DEFAULT, label.c_str(), secret.get(),
-                                                    nullptr, &raw);
-  error.reset(raw);
-  if (!stored || error) return failure("set", key, describe(error.get()));
+                                                    cancellable_.get(), &raw);
+  ErrorPtr error(raw);
+  if (!stored || error) {
+    connection_.reset();
+    return failure("set", key, describe(error.get()));
+  }
   return std::nullopt;
 }
 
-std::optional<std::string> secure_store_delete(const std::string& key) {
+std::optional<std::string> SecureStore::remove(const std::string& key) {
   OpenResult opened = open_entry(key);
   if (auto* error = std::get_if<std::string>(&opened)) return *error;
   const Entry& entry = std::get<Entry>(opened);
 
-  ErrorPtr error;
-  ServicePtr service = open_service(error);
-  if (!service) return failure("delete", key, describe(error.get()));
+  std::string why;
+  SecretConnection* connection = this->connection(why);
+  if (!connection) return failure("delete", key, why);
 
   AttributesPtr attributes = attributes_of(entry);
   GError* raw = nullptr;
   // Nothing deleted without an error means there was no such item, which is fine.
-  secret_service_clear_sync(service.get(), &credential_schema(), attributes.get(), nullptr, &raw);
-  error.reset(raw);
-  if (error) return failure("delete", key, describe(error.get()));
+  secret_service_clear_sync(connection->service(), &credential_schema(), attributes.get(), cancellable_.get(), &raw);
+  ErrorPtr error(raw);
+  if (error) {
+    connection_.reset();
+    return failure("delete", key, describe(error.get()));
+  }
   return std::nullopt;
 }
 
-std::optional<std::string> secure_store_delete_keys(const std::vector<std::string>& keys) {
+std::optional<std::string> SecureStore::remove_keys(const std::vector<std::string>& keys) {
   std::optional<std::string> pending;
   for (const std::string& key : keys) {
-    if (auto error = secure_store_delete(key)) pending = "delete '" + shown(key) + "': " + *error;
+    if (auto error = remove(key)) pending = "delete '" + shown(key) + "': " + *error;
   }
   return pending;
+}
+
+GetResult secure_store_get(const std::string& key) { return SecureStore().get(key); }
+
+std::optional<std::string> secure_store_set(const std::string& key, const std::string& value) {
+  return SecureStore().set(key, value);
+}
+
+std::optional<std::string> secure_store_delete(const std::string& key) { return SecureStore().remove(key); }
+
+std::optional<std::string> secure_store_delete_keys(const std::vector<std::string>& keys) {
+  return SecureStore().remove_keys(keys);
 }
 
 }  // namespace varnel::auth

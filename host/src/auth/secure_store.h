@@ -2,6 +2,9 @@
 // The page's small secrets in the desktop's credential store (the Secret Service),
 // one item per key: service KEYCHAIN_SERVICE, account = key.
 
+#include <gio/gio.h>
+
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -30,9 +33,38 @@ struct GetResult {
   std::optional<std::string> error;
 };
 
-GetResult secure_store_get(const std::string& key);
+class SecretConnection;
 
-// These return the error text, or nothing on success.
+// The credential store through one Secret Service proxy with a session of its own, opened at
+// the first operation and kept for the next (opening one costs several D-Bus round trips and a
+// key exchange). One that failed is dropped and the next operation opens a new one. The operations block on D-Bus: use one from one thread at a time,
+// never the main loop's.
+class SecureStore {
+ public:
+  // Blocking calls give up when `cancellable` (may be null) is cancelled.
+  explicit SecureStore(GCancellable* cancellable = nullptr);
+  ~SecureStore();
+  SecureStore(const SecureStore&) = delete;
+  SecureStore& operator=(const SecureStore&) = delete;
+
+  GetResult get(const std::string& key);
+  // These return the error text, or nothing on success.
+  std::optional<std::string> set(const std::string& key, const std::string& value);
+  std::optional<std::string> remove(const std::string& key);
+  std::optional<std::string> remove_keys(const std::vector<std::string>& keys);
+
+ private:
+  SecretConnection* connection(std::string& error);
+
+  struct Unref {
+    void operator()(GCancellable* c) const { g_object_unref(c); }
+  };
+  std::unique_ptr<GCancellable, Unref> cancellable_;
+  std::unique_ptr<SecretConnection> connection_;
+};
+
+// Each of these opens a proxy and session for the one operation and closes them after.
+GetResult secure_store_get(const std::string& key);
 std::optional<std::string> secure_store_set(const std::string& key, const std::string& value);
 std::optional<std::string> secure_store_delete(const std::string& key);
 std::optional<std::string> secure_store_delete_keys(const std::vector<std::string>& keys);

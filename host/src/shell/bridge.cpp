@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app_origin.h"
+#include "bridge_limits.h"
 #include "bridge_script.h"
 #include "gobject_ptr.h"
 
@@ -54,15 +55,35 @@ class PendingReply {
   bool answered_ = false;
 };
 
+// The length of a string value in UTF-16 units, read without converting the text.
+std::size_t js_length(JSCValue* value) {
+  auto length = adopt(jsc_value_object_get_property(value, "length"));
+  if (!length || !jsc_value_is_number(length.get())) return 0;
+  const double units = jsc_value_to_double(length.get());
+  return units > 0 ? static_cast<std::size_t>(units) : 0;
+}
+
 }  // namespace
 
 Result<BridgeCall> parse_bridge_message(std::string_view text) {
-  nlohmann::json message = nlohmann::json::parse(text, nullptr, false);
+  if (auto error = check_message_size(text.size())) return Failure{*error};
+  // Containers past the depth cap are dropped while parsing, so nothing later walks them.
+  bool too_deep = false;
+  auto limit_depth = [&too_deep](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+    using Event = nlohmann::json::parse_event_t;
+    if ((event == Event::object_start || event == Event::array_start) && depth > MAX_ARGUMENT_DEPTH) {
+      too_deep = true;
+      return false;
+    }
+    return true;
+  };
+  nlohmann::json message = nlohmann::json::parse(text, limit_depth, false);
   if (message.is_discarded() || !message.is_object()) return Failure{"malformed bridge message"};
   auto cmd = message.find("cmd");
   if (cmd == message.end() || !cmd->is_string()) return Failure{"malformed bridge message: no command name"};
   BridgeCall call;
   call.command = cmd->get<std::string>();
+  if (too_deep) return Failure{too_deep_error(call.command)};
   if (auto token = message.find("token"); token != message.end() && token->is_string()) {
     call.token = token->get<std::string>();
   }
@@ -119,8 +140,16 @@ void Bridge::handle(JSCValue* value, WebKitScriptMessageReply* reply) {
     webkit_script_message_reply_return_error_message(reply, "malformed bridge message");
     return;
   }
-  GCharPtr text(jsc_value_to_string(value));
-  Result<BridgeCall> call = parse_bridge_message(text.get());
+  // A text of more UTF-16 units than the cap has at least as many bytes: refused before it is
+  // copied out of the page's engine.
+  if (auto error = check_message_size(js_length(value))) {
+    webkit_script_message_reply_return_error_message(reply, error->c_str());
+    return;
+  }
+  gsize size = 0;
+  GBytesPtr bytes(jsc_value_to_string_as_bytes(value));
+  const char* data = bytes ? static_cast<const char*>(g_bytes_get_data(bytes.get(), &size)) : nullptr;
+  Result<BridgeCall> call = parse_bridge_message(std::string_view(data ? data : "", data ? size : 0));
   if (!call) {
     webkit_script_message_reply_return_error_message(reply, call.error().c_str());
     return;
@@ -130,6 +159,10 @@ void Bridge::handle(JSCValue* value, WebKitScriptMessageReply* reply) {
   const char* shown = webkit_web_view_get_uri(view_);
   if (shown == nullptr || !is_app_origin(shown) || call.value().token != token_) {
     webkit_script_message_reply_return_error_message(reply, not_allowed_error(call.value().command).c_str());
+    return;
+  }
+  if (auto error = check_arguments(call.value().command, call.value().args)) {
+    webkit_script_message_reply_return_error_message(reply, error->c_str());
     return;
   }
 
