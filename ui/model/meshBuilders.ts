@@ -2,6 +2,7 @@
 // subsystem's mesh factory, which registers them when it loads (it depends on
 // the model classes itself, so the link is made at run time, not by import).
 import type { Object3D } from 'three';
+import { withinPlainBounds } from './plainBounds';
 import type { ObjectPlain } from './types';
 
 export type MeshBuilder = (plain: ObjectPlain) => Object3D;
@@ -36,7 +37,8 @@ export function registerMeshBuilders(entries: Partial<MeshBuilders>): void {
 export function buildMesh(name: keyof MeshBuilders, plain: ObjectPlain): Object3D {
   const builder = builders[name];
   if (!builder) throw new Error(`${name}: mesh builder not registered`);
-  return builder(plain);
+  // Live edits reach here without being read again; the bounds hold for them too.
+  return builder(withinPlainBounds(plain));
 }
 
 export function hasMeshBuilder(name: keyof MeshBuilders): boolean {
