@@ -37,6 +37,11 @@ describe('evaluateLengthExpression (metric, values in millimetres)', () => {
     ['(100+50)', 0, null],
     ['100mm+5', 0, null],
     ['alert(1)', 0, null],
+    [`1/${'9'.repeat(400)}`, 0, null],
+    [`${'9'.repeat(400)}-${'9'.repeat(400)}`, 0, null],
+    ['1e308*10', 0, null],
+    ['+1', 1e306, null],
+    [`${'9'.repeat(300)}*${'9'.repeat(300)}/${'9'.repeat(300)}`, 0, null],
   ])('%j with current %s m gives %s', (text, current, expected) => {
     const value = evaluateLengthExpression(text, current, 'metric');
     if (expected === null) expect(value).toBeNull();

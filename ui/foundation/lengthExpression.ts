@@ -30,7 +30,10 @@ function tokenize(text: string): Token[] | null {
       i += match[0].length;
       // "1.2.3" or "1..2" is no number
       if (i < text.length && (text[i] === '.' || (text[i] >= '0' && text[i] <= '9'))) return null;
-      tokens.push({ kind: 'num', value: Number(match[0]) });
+      const value = Number(match[0]);
+      // 400 digits overflow to Infinity; such a text is no number.
+      if (!Number.isFinite(value)) return null;
+      tokens.push({ kind: 'num', value });
     } else {
       return null;
     }
@@ -148,8 +151,9 @@ export function evaluateLengthExpression(text: string, currentMetres: number, un
   const tokens = tokenize(trimmed);
   if (!tokens) return null;
   if (startsWithOperator) {
-    if (!Number.isFinite(currentMetres)) return null;
-    tokens.unshift({ kind: 'num', value: currentMetres * 1000 });
+    const currentMm = currentMetres * 1000;
+    if (!Number.isFinite(currentMm)) return null;
+    tokens.unshift({ kind: 'num', value: currentMm });
   }
   const mm = evaluateTokens(tokens);
   return mm === null ? null : mm / 1000;

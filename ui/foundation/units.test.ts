@@ -138,6 +138,15 @@ describe('parseLength', () => {
     ['abc', 'metric', null],
     ['12abc', 'metric', null],
     ['1e400', 'metric', null],
+    ['1e308cm', 'metric', null],
+    ['1e308 mm', 'metric', 1e305],
+    ["1e308'", 'metric', null],
+    ['1e308"', 'metric', null],
+    [`1/${'9'.repeat(400)}`, 'metric', null],
+    [`${'9'.repeat(400)}/3`, 'metric', null],
+    [`${'9'.repeat(400)}/${'9'.repeat(400)} in`, 'metric', null],
+    [`1 ${'9'.repeat(400)}/4`, 'metric', null],
+    ['9'.repeat(400), 'metric', null],
     ['2 min', 'metric', null],
   ])('%j assuming %s gives %s', (text, assumeUnit, expected) => {
     const value = parseLength(text, { assumeUnit });

@@ -149,7 +149,8 @@ function readFraction(text: string): number | null {
   const whole = m[2] !== undefined ? Number(m[2]) : 0;
   const num = Number(m[3] ?? m[5]);
   const den = Number(m[4] ?? m[6]);
-  if (den === 0) return null;
+  // Digits past the float range are no number (1/10^400 is not read as 0).
+  if (den === 0 || !Number.isFinite(whole) || !Number.isFinite(num) || !Number.isFinite(den)) return null;
   const value = whole + num / den;
   return m[1] ? -value : value;
 }
@@ -160,6 +161,12 @@ function readFraction(text: string): number | null {
  * without suffix is always inches. Null when nothing readable.
  */
 export function parseLength(text: string, options: { assumeUnit?: UnitSystem } = {}): number | null {
+  const metres = readLength(text, options);
+  // A value that only overflows in the unit conversion (1e308 cm) is no length either.
+  return metres !== null && Number.isFinite(metres) ? metres : null;
+}
+
+function readLength(text: string, options: { assumeUnit?: UnitSystem }): number | null {
   if (typeof text !== 'string') return null;
   let rest = text.trim();
   if (rest.length === 0) return null;

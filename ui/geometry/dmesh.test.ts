@@ -103,6 +103,20 @@ ${cube}`);
     expect(() => parseDmesh(text)).toThrow(/line 3/);
   });
 
+  it.each([
+    ['an index past the vertices', 'Face {\n0 1 2\n0 1 4\n}', /line 9: face index outside the vertices "0 1 4"/],
+    ['a negative index', 'Face {\n0 -1 2\n}', /line 8: face index outside/],
+    ['an index past the exact integers', `Face {\n0 1 ${'9'.repeat(30)}\n}`, /line 8: face index outside/],
+    ['a coordinate past the 32-bit float range', 'Face {\n0 1 2\n}', /line 4: unreadable vertex "1e39 0 0"/, '1e39 0 0'],
+  ])('%s is an error naming the line', (_name, faces, error, second = '1 0 0') => {
+    const text = `Vertex {\n0 0 0\n1 1 0\n${second}\n0 1 0\n}\n${faces}\n`;
+    expect(() => parseDmesh(text)).toThrow(error);
+  });
+
+  it('skips snap points past the 32-bit float range like other unreadable points', () => {
+    expect(parseDmesh(`Snap {\n1 2 3\n4e38 0 0\n}\n${cube}`).snapVertices).toEqual([{ x: 1, y: 2, z: 3 }]);
+  });
+
   it('names sub-parts inside the folder of their part', () => {
     expect(subPartModelName('Hinge/Hinge 25mm.dmesh', 'Hinge 25mm-Sub')).toBe('Hinge/SubParts/Hinge 25mm-Sub.dmesh');
     expect(subPartModelName('Loose.dmesh', 'A')).toBe('SubParts/A.dmesh');

@@ -44,11 +44,15 @@ function numbers(text: string): number[] | null {
   return out;
 }
 
+/** Largest magnitude a 32-bit float holds: points go into float buffers. */
+const FLOAT32_MAX = 3.4028234663852886e38;
+const isCoordinate = (v: number) => Number.isFinite(v) && Math.abs(v) <= FLOAT32_MAX;
+
 function point(text: string): Vec3 | null {
   const words = splitWords(text);
   if (words.length < 3) return null;
   const v = words.slice(0, 3).map(Number);
-  if (!v.every(Number.isFinite)) return null;
+  if (!v.every(isCoordinate)) return null;
   return { x: v[0], y: v[1], z: v[2] };
 }
 
@@ -66,7 +70,8 @@ function faceIndices(text: string): number[] | null {
 
 /**
  * Parses .dmesh text. Unreadable optional lines are skipped; a vertex line that cannot be
- * read is an error, because skipping it would shift every later index of the faces.
+ * read (also one beyond the 32-bit float range) is an error, because skipping it would
+ * shift every later index of the faces, and so is a face naming a vertex that is not there.
  */
 export function parseDmesh(text: string): DmeshData {
   const sections = new Map<string, BodyLine[]>();
@@ -102,9 +107,13 @@ export function parseDmesh(text: string): DmeshData {
     if (!p) throw new Error(`parseDmesh: line ${lineNo}: unreadable vertex "${t}"`);
     data.vertices.push(p);
   }
-  for (const { text: t } of sections.get('Face') ?? []) {
+  if (data.vertices.length === 0) throw new Error(DMESH_EMPTY_ERROR);
+  // A face that names a missing vertex would draw garbage or stop the mesh build later.
+  for (const { text: t, lineNo } of sections.get('Face') ?? []) {
     const idx = faceIndices(t);
-    if (idx) data.faces.push({ indices: idx });
+    if (!idx) continue;
+    if (idx.some((i) => i < 0 || i >= data.vertices.length)) throw new Error(`parseDmesh: line ${lineNo}: face index outside the vertices "${t}"`);
+    data.faces.push({ indices: idx });
   }
   if (data.vertices.length === 0 || data.faces.length === 0) throw new Error(DMESH_EMPTY_ERROR);
 

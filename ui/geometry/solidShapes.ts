@@ -1,4 +1,5 @@
 import type { BufferGeometry, Mesh } from 'three';
+import { withinPlainBounds } from '../model/plainBounds';
 import type { MergedPlain, ObjectPlain, SteelProfilePlain, TubePlain, WaveBoardPlain } from '../model/types';
 import { createMeshForPlain, createSteelProfileGeometry, mergedGeometryOf } from './meshFactory';
 import { buildTubeSolidGeometry } from './tubeGeometry';
@@ -8,7 +9,8 @@ import { buildWaveSheetSolidGeometry } from './waveSheet';
  * The closed shape of a record in its local frame. Parts drawn inside a box (tubes,
  * sheets, sections) give their real wall, not the box, so a merged pipe stays a pipe.
  */
-export function solidGeometryForPlain(plain: ObjectPlain): BufferGeometry {
+export function solidGeometryForPlain(record: ObjectPlain): BufferGeometry {
+  const plain = withinPlainBounds(record);
   switch (plain.type) {
     case 'merged':
       return mergedGeometryOf(plain as MergedPlain);

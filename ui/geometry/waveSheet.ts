@@ -18,12 +18,18 @@ export function corrugationParams(subType: string, sizeY?: number): CorrugationP
   return { pitch: 0.032, depth: 0.009, segmentsPerWave: 64, shape: 'sine' };
 }
 
+/**
+ * Most points across a sheet: 64 per wave up to 10 m of the small corrugation,
+ * fewer per wave beyond, so a wide sheet costs no more than a 10 m one.
+ */
+export const MAX_PROFILE_POINTS = 20_001;
+
 export function corrugationProfile(width: number, params: CorrugationParams): { x: number; y: number }[] {
   const o = params.depth / 2;
   const x0 = -width / 2;
   const pts: { x: number; y: number }[] = [];
   if (params.shape === 'sine') {
-    const n = Math.max(2, Math.ceil(width / (params.pitch / params.segmentsPerWave)) + 1);
+    const n = Math.min(MAX_PROFILE_POINTS, Math.max(2, Math.ceil(width / (params.pitch / params.segmentsPerWave)) + 1));
     for (let i = 0; i < n; i++) {
       const x = x0 + (width * i) / (n - 1);
       pts.push({ x, y: o * Math.sin((2 * Math.PI * (x - x0)) / params.pitch) });

@@ -6,6 +6,7 @@ import {
   createRoundBoardMesh, createSteelProfileMesh, createTubeMesh, createWaveBoardMesh, createWireMeshMesh,
 } from '../geometry/meshFactory';
 import { createScrewMesh } from '../geometry/screwGeometry';
+import { withinPlainBounds } from './plainBounds';
 import type { ObjectPlain } from './types';
 
 export type MeshBuilder = (plain: ObjectPlain) => Object3D;
@@ -49,5 +50,6 @@ export function substituteMeshBuilder(builder: MeshBuilder | null): void {
 }
 
 export function buildMesh(name: keyof MeshBuilders, plain: ObjectPlain): Object3D {
-  return (standIn ?? MESH_BUILDERS[name])(plain);
+  // Live edits reach here without being read again; the bounds hold for them too.
+  return (standIn ?? MESH_BUILDERS[name])(withinPlainBounds(plain));
 }

@@ -1,5 +1,6 @@
 // Records from files and the clipboard are outside input: each one is checked
 // like a file read before it may become a model.
+import { clampPlainToBounds } from './plainBounds';
 import { EDGE_CUT_MODE_VALUES, TYPE_FIELDS, type FieldKind, type FieldSpec } from './plainFields';
 import { cloneData, normalizeCutAngles, writePlain } from './plainWriter';
 import { createBooleanPlain, createDefaultPlainOfType, createPicturePlain, createPolygonPlain, defaultObjectName, newObjectId } from './records';
@@ -32,6 +33,9 @@ export interface ReadIssue {
 type Obj = Record<string, unknown>;
 const isObj = (v: unknown): v is Obj => typeof v === 'object' && v !== null && !Array.isArray(v);
 const isNum = (v: unknown): v is number => typeof v === 'number' && Number.isFinite(v);
+/** Largest magnitude a 32-bit float holds: vertex values beyond it draw as infinities. */
+const FLOAT32_MAX = 3.4028234663852886e38;
+const isFloat32 = (v: unknown): v is number => isNum(v) && Math.abs(v) <= FLOAT32_MAX;
 
 class Invalid extends Error {}
 
@@ -43,6 +47,13 @@ function num(v: unknown): number {
 function vec(v: unknown): { x: number; y: number; z: number } {
   if (!isObj(v)) throw new Invalid('not a vector');
   return { x: num(v.x), y: num(v.y), z: num(v.z) };
+}
+
+/** A mesh vertex: it goes into a 32-bit float buffer. */
+function vertex(v: unknown): { x: number; y: number; z: number } {
+  const p = vec(v);
+  if (!isFloat32(p.x) || !isFloat32(p.y) || !isFloat32(p.z)) throw new Invalid('vertex beyond the 32-bit float range');
+  return p;
 }
 
 function unit(v: unknown): number {
@@ -66,7 +77,7 @@ function str(v: unknown, max: number): string {
 /** A check for an integer of at least `min`, failing with `message`. */
 function intAtLeast(min: number, message: string): (v: unknown) => number {
   return (v) => {
-    if (!Number.isInteger(v) || (v as number) < min) throw new Invalid(message);
+    if (!Number.isSafeInteger(v) || (v as number) < min) throw new Invalid(message);
     return v as number;
   };
 }
@@ -87,7 +98,7 @@ function checkValue(kind: FieldKind, v: unknown, depth: number, issues: string[]
     case 'number':
       return num(v);
     case 'int':
-      if (!Number.isInteger(v)) throw new Invalid('not an integer');
+      if (!Number.isSafeInteger(v)) throw new Invalid('not an integer');
       return v;
     case 'unit':
       return unit(v);
@@ -133,13 +144,13 @@ function checkValue(kind: FieldKind, v: unknown, depth: number, issues: string[]
         return { end: e.end, axis: e.axis, angleDeg: num(e.angleDeg) };
       });
     case 'vec3List':
-      return list(v, PLAIN_LIMITS.maxVertices).map(vec);
+      return list(v, PLAIN_LIMITS.maxVertices).map(vertex);
     case 'polygonFaces':
       return list(v, PLAIN_LIMITS.maxFaces).map((face) => {
         if (!isObj(face)) throw new Invalid('face is not a record');
         const out: Obj = { indices: faceIndices(face) };
         if (face.materialIndex !== undefined) {
-          if (!Number.isInteger(face.materialIndex)) throw new Invalid('material index is not an integer');
+          if (!Number.isSafeInteger(face.materialIndex)) throw new Invalid('material index is not an integer');
           out.materialIndex = face.materialIndex;
         }
         if (face.uvs !== undefined) {
@@ -214,7 +225,7 @@ function checkValue(kind: FieldKind, v: unknown, depth: number, issues: string[]
 function numberArray(v: unknown, max: number, integer: boolean): number[] {
   const values = list(v, max);
   for (const n of values) {
-    if (!isNum(n) || (integer && (!Number.isInteger(n) || n < 0))) throw new Invalid('geometry holds a bad number');
+    if (!isFloat32(n) || (integer && (!Number.isSafeInteger(n) || n < 0))) throw new Invalid('geometry holds a bad number');
   }
   return values as number[];
 }
@@ -238,6 +249,7 @@ function checkGeometry(g: unknown): unknown {
     if (!isObj(g.data.index)) throw new Invalid('index malformed');
     const array = numberArray(g.data.index.array, PLAIN_LIMITS.maxGeometryValues, true);
     const vertexCount = ((attributes.position as Obj).array as number[]).length / 3;
+    if (array.length % 3 !== 0) throw new Invalid('index count is not a multiple of three');
     if (array.some((i) => i >= vertexCount)) throw new Invalid('index beyond the vertices');
     data.index = { type: typeof g.data.index.type === 'string' ? g.data.index.type : 'Uint32Array', array };
   }
@@ -407,7 +419,9 @@ function readOne(raw: unknown, depth: number): ReadOne {
   } catch (error) {
     return { plain: null, error: (error as Error).message, repairs };
   }
-  return { plain: writePlain(out, { freeze: false }), repairs };
+  const bounded = clampPlainToBounds(out);
+  repairs.push(...bounded.clamped);
+  return { plain: writePlain(bounded.plain, { freeze: false }), repairs };
 }
 
 /**
