@@ -1,7 +1,17 @@
 // Selection in the viewport: the selected mesh and the models' highlight
 // flags, click picking, the selection frame, hover, and the mouse presses
 // that lead to them. The selection itself lives in the editor store.
-import { Box3, Raycaster, Vector2, Vector3, type Intersection, type Mesh, type Object3D } from 'three';
+import {
+  Box3,
+  Raycaster,
+  Vector2,
+  Vector3,
+  type Intersection,
+  type Mesh,
+  type Object3D,
+  type OrthographicCamera,
+  type PerspectiveCamera,
+} from 'three';
 import { editorStore } from '../model/editorStore';
 import { appModeStore } from '../model/appModeStore';
 import { layerStore } from '../model/layerStore';
@@ -17,7 +27,7 @@ import {
   unionSelectionIds,
   type PickCandidate,
 } from './selectionRules';
-import type { EditorEngine } from './EditorEngine';
+import type { ManipulatorPort } from './manipulatorPort';
 
 // The selection and hover looks are the models' own; the viewport names them too.
 export {
@@ -49,6 +59,26 @@ function canvasBox(canvas: HTMLCanvasElement): { rect: DOMRect; width: number; h
   return { rect, width: rect.width || canvas.clientWidth, height: rect.height || canvas.clientHeight };
 }
 
+/** What the selection needs of the engine it works in. */
+export interface SelectionHost {
+  getMesh(id: string): Object3D | null;
+  modelOf(id: string): ModelBase | null;
+  modelIndex(): Map<string, ModelBase>;
+  readonly registeredIds: string[];
+  meshEntries(): IterableIterator<[string, Object3D]>;
+  readonly manipulator: ManipulatorPort | null;
+  readonly renderer: { domElement: HTMLCanvasElement } | null;
+  getActiveCamera(): PerspectiveCamera | OrthographicCamera;
+  readonly isCameraKeyModeActive: boolean;
+  isInteractionLocked(): boolean;
+  isPointInSpaceNavigation(x: number, y: number): boolean;
+  handleSpaceNavigationClick(x: number, y: number): boolean;
+  updateSpaceNavigationHover(x: number, y: number): boolean;
+  releaseOrthoLock(): void;
+  readonly isWalkthroughActive: boolean;
+  readonly walkthrough: { beginDrag(x: number, y: number): void; dragTo(x: number, y: number): void; endDrag(): void };
+}
+
 export class ViewSelection {
   selectedMesh: Object3D | null = null;
   hoverId: string | null = null;
@@ -58,7 +88,7 @@ export class ViewSelection {
   private readonly raycaster = new Raycaster();
   private pressOnCanvas = false;
 
-  constructor(private readonly engine: EditorEngine) {}
+  constructor(private readonly engine: SelectionHost) {}
 
   private get store() {
     return editorStore.getState();
