@@ -13,7 +13,7 @@ import { resetDisplayIdCounter } from './displayIds';
 import { ANIM_PAUSE_MS, ANIM_STEP_MS, instantiateModel, selectedPlainsOf, type DocumentAccess } from './documentAccess';
 import { editorStore, type PictureData } from './editorStore';
 import { historyStore } from './historyStore';
-import { layerStore } from './layerStore';
+import { layerStore, type FolderEdit } from './layerStore';
 import { copyLayers, insertInGroup, isEffectivelyLocked, isEffectivelyVisible, layersEqual } from './layerTree';
 import { MergedModel, modelFromPlain, type AnyModel, ExtrudeModel } from './models';
 import { applyPlainPatches, diffObjectPlains } from './plainDiff';
@@ -127,6 +127,8 @@ export interface ObjectState {
 }
 
 let pending: PendingSnapshot | null = null;
+/** The folders a commit records as "after" while a folder edit ends the step before it. */
+let foldersAfterOverride: LayerRecord[] | null = null;
 
 export function hasPendingSnapshot(): boolean {
   return pending !== null;
@@ -215,7 +217,7 @@ export const objectStore = createStore<ObjectState>()(
       pending = null;
       const after = get().objects.map((m) => m.toPlain());
       const selectedIds = editorStore.getState().selectedObjectIds;
-      const layers = layerStore.getState().layers;
+      const layers = foldersAfterOverride ?? layerStore.getState().layers;
       const { patches, inversePatches } = diffObjectPlains(before.objects, after);
       const foldersChanged = !layersEqual(before.layers, layers);
       const selectionSame = before.selectedIds.length === selectedIds.length && before.selectedIds.every((id, i) => id === selectedIds[i]);
@@ -298,6 +300,38 @@ export const objectStore = createStore<ObjectState>()(
       };
       return options.deferHistory ? run() : step(run);
     };
+
+    /**
+     * A folder edit is one undo step: a step still open ends with the folders of
+     * before the edit, then the edit's step records what it did to the objects
+     * (the objects of a removed folder move to the root or go with it).
+     */
+    const answerFolderEdit = (edit: FolderEdit): void => {
+      foldersAfterOverride = edit.layersBefore;
+      try {
+        settleArranging();
+        commit();
+      } finally {
+        foldersAfterOverride = null;
+      }
+      pending = { ...snapshotNow(), layers: copyLayers(edit.layersBefore) };
+      try {
+        const removed = edit.removed;
+        if (removed) {
+          const gone = new Set(removed.ids);
+          const ids = get()
+            .objects.filter((m) => gone.has(m.layerId))
+            .map((m) => m.id);
+          if (removed.withObjects) removeNoHistory(ids);
+          else for (const id of ids) update(id, { layerId: 0 });
+        }
+      } finally {
+        commit();
+      }
+    };
+    layerStore.subscribe((s, prev) => {
+      if (s.lastFolderEdit !== prev.lastFolderEdit && s.lastFolderEdit) answerFolderEdit(s.lastFolderEdit);
+    });
 
     // The store as the arranging and clipboard actions see it.
     const doc: DocumentAccess = {
