@@ -6,7 +6,7 @@
 import type { Box3, Object3D, Scene } from 'three';
 import { editorStore, type DrawMode } from '../model/editorStore';
 import { layerStore } from '../model/layerStore';
-import { isEffectivelyVisible } from '../model/layerTree';
+import { isEffectivelyVisible, layersEqual } from '../model/layerTree';
 import { meshWorldBox, ModelBase } from '../model/modelBase';
 import { objectStore } from '../model/objectStore';
 import { applyDrawMode } from './drawModes';
@@ -52,8 +52,9 @@ export class MeshRegistry {
       objectStore.subscribe((s, prev) => {
         if (s.objects !== prev.objects) this.reconcile(prev.objects, s.objects);
       }),
+      // Undo hands over a copy of the folders even when they did not change.
       layerStore.subscribe((s, prev) => {
-        if (s.layers !== prev.layers) this.applyAllObjectVisibilities();
+        if (s.layers !== prev.layers && !layersEqual(s.layers, prev.layers)) this.applyAllObjectVisibilities();
       }),
     );
   }
@@ -162,6 +163,7 @@ export class MeshRegistry {
       return;
     }
     if (before === model && !rebuild) return;
+    this.host.selection.applyHighlightTo(id, model);
     const change = rebuild ? 'rebuild' : meshChangeOf(before.toPlain(), model.toPlain());
     if (change === 'rebuild' || (change === 'resize' && !(this.host.isLiveGesture() && resizesInPlace(model)))) {
       this.build(id, model);
@@ -198,6 +200,7 @@ export class MeshRegistry {
     const wasSelected = old !== undefined && this.host.selection.selectedMesh === old;
     if (old) this.removeMesh(id);
     this.provisional.delete(id);
+    this.host.selection.applyHighlightTo(id, model);
     let mesh: Object3D;
     try {
       mesh = model.createMesh();

@@ -82,6 +82,9 @@ export interface SelectionHost {
 export class ViewSelection {
   selectedMesh: Object3D | null = null;
   hoverId: string | null = null;
+  /** The ids whose models were last given the selected flag, and the primary among them. */
+  private highlighted = new Set<string>();
+  private highlightedPrimary: string | null = null;
   readonly gesture = new PointerGesture();
   private baseSelection: string[] = [];
   private box: HTMLDivElement | null = null;
@@ -135,15 +138,25 @@ export class ViewSelection {
     const { selectedObjectIds, primarySelectionId } = this.store;
     const primary = primarySelectionId ?? selectedObjectIds[0] ?? null;
     const selected = new Set(selectedObjectIds);
+    // Only the objects that were or are highlighted can change.
+    const touched = new Set([...this.highlighted, ...selected]);
+    if (this.highlightedPrimary !== null) touched.add(this.highlightedPrimary);
+    this.highlighted = selected;
+    this.highlightedPrimary = primary;
     const models = this.engine.modelIndex();
-    for (const id of this.engine.registeredIds) {
+    for (const id of touched) {
       const model = models.get(id);
-      if (!model) continue;
-      model.setPrimary(id === primary);
-      model.setSelected(selected.has(id));
+      if (model) this.applyHighlightTo(id, model);
     }
     this.selectedMesh = primary ? this.engine.getMesh(primary) : null;
     this.attachGizmos();
+  }
+
+  /** Gives a model the selection and hover flags of its object (the registry calls it for every new instance). */
+  applyHighlightTo(id: string, model: ModelBase): void {
+    model.setPrimary(id === this.highlightedPrimary);
+    model.setSelected(this.highlighted.has(id));
+    model.setHovered(id === this.hoverId);
   }
 
   attachGizmos(): void {
