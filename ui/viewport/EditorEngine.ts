@@ -12,13 +12,11 @@ import { PIXEL_RATIO_STEPS } from '../foundation/settingsKeys';
 import { currentThemeViewportColors, themeStore } from '../foundation/theme';
 import type { ViewportColors } from '../foundation/themeTokens';
 import { notify } from '../foundation/notify';
-import { t, i18n } from '../foundation/i18n';
+import { t } from '../foundation/i18n';
 import { playSfx } from '../foundation/sfx';
-import { editorStore, type DrawMode, type EditorState } from '../model/editorStore';
+import { editorStore, type DrawMode } from '../model/editorStore';
 import { appModeStore } from '../model/appModeStore';
-import { layerStore } from '../model/layerStore';
 import { objectStore, applyUndo, applyRedo } from '../model/objectStore';
-import { isEffectivelyLocked } from '../model/layerTree';
 import { registerSceneSink, type Easing, type SceneSink } from '../model/sceneSink';
 import type { ModelBase } from '../model/modelBase';
 import type { Vec3 } from '../model/types';
@@ -26,7 +24,8 @@ import { AutoQuality, FpsMeter } from './autoQuality';
 import type { FrameClock } from './frameClock';
 import { CameraRig, HOME_CAMERA_TARGET, isViewFace, type ViewFace } from './cameraRig';
 import { EngineKeys, applyVisibilityShortcut, type CommandKeyHandler } from './engineKeys';
-import { setEdgeToolActive, setMaxAnisotropy } from './materials';
+import { followEditorStores } from './engineStoreFollow';
+import { setMaxAnisotropy } from './materials';
 import { disposeObjectTree } from './meshDisposal';
 import { linkMaterialsToMeshFactory } from './meshFactoryLink';
 import { MeshRegistry } from './meshRegistry';
@@ -425,80 +424,29 @@ export class EditorEngine implements SceneSink {
       this.listen(window, 'keyup', (e: KeyboardEvent) => this.onKeyUp(e));
       this.listen(window, 'blur', () => this.cameraKeys.reset());
     }
-    setEdgeToolActive(editorStore.getState().toolMode === 'edge');
-    this.subscribeStores();
+    // eslint-disable-next-line @typescript-eslint/no-this-alias
+    const engine = this;
+    this.listenerCleanups.push(
+      ...followEditorStores({
+        get manipulator() {
+          return engine.manipulatorPort;
+        },
+        selection: this.selection,
+        get isWalkthroughActive() {
+          return engine.walkthrough.active;
+        },
+        modelOf: (id) => this.modelOf(id),
+        isOrthographicCamera: () => this.cameras.isOrthographic,
+        setOrthographicCamera: (on) => this.setOrthographicCamera(on),
+        setDrawMode: (mode) => this.setDrawMode(mode),
+        setShadowEnabled: (on) => this.setShadowEnabled(on),
+        setFloorVisible: (on) => this.setFloorVisible(on),
+        setFov: (degrees) => this.setFov(degrees),
+        applyAllObjectVisibilities: () => this.applyAllObjectVisibilities(),
+        rebuildViewCubeLabels: () => this.viewCube?.rebuildFaceLabels(),
+      }),
+    );
     this.setupWalkthroughSubscription();
-  }
-
-  private subscribeStores(): void {
-    let editorPrev: EditorState = editorStore.getState();
-    const offEditor = editorStore.subscribe((s) => {
-      const prev = editorPrev;
-      editorPrev = s;
-      if (s.toolMode !== prev.toolMode) {
-        const edge = s.toolMode === 'edge';
-        if (edge !== (prev.toolMode === 'edge')) {
-          setEdgeToolActive(edge);
-          for (const m of this.selectedModels()) m.refreshAppearance();
-        }
-      }
-      const dragging = this.manipulatorPort?.isDragging() ?? false;
-      if (s.toolMode !== prev.toolMode && !dragging) this.selection.attachGizmos();
-      if ((s.primarySelectionId !== prev.primarySelectionId || s.coordSpace !== prev.coordSpace) && !dragging) {
-        this.selection.updateHighlights();
-      } else if (s.selectedObjectIds !== prev.selectedObjectIds && !dragging) {
-        this.selection.updateHighlights();
-      }
-      if ((s.toolMode === 'scale' || s.toolMode === 'edge') && !dragging) this.checkShapeTool(s);
-      if (s.drawMode !== prev.drawMode) this.setDrawMode(s.drawMode);
-      if (s.showShadow !== prev.showShadow) this.setShadowEnabled(s.showShadow);
-      if (s.showFloor !== prev.showFloor) this.setFloorVisible(s.showFloor);
-      if (s.isOrthographic !== prev.isOrthographic && s.isOrthographic !== this.cameras.isOrthographic) {
-        this.setOrthographicCamera(s.isOrthographic);
-      }
-      if (s.perspectiveStrength !== prev.perspectiveStrength) {
-        const fov = { weak: 20, medium: 40, strong: 65 }[s.perspectiveStrength];
-        if (fov) this.setFov(fov);
-      }
-    });
-    let mode = appModeStore.getState().appMode;
-    const offMode = appModeStore.subscribe((s) => {
-      if (s.appMode === mode) return;
-      mode = s.appMode;
-      if (mode !== 'design' && this.walkthrough.active) walkthroughStore.getState().exit();
-      this.applyAllObjectVisibilities();
-      this.selection.updateHighlights();
-    });
-    // Visibility follows the folders in the mesh registry; here the selection does.
-    let layers = layerStore.getState().layers;
-    const offLayers = layerStore.subscribe((s) => {
-      if (s.layers === layers) return;
-      layers = s.layers;
-      const { selectedObjectIds } = editorStore.getState();
-      if (selectedObjectIds.length === 0) return;
-      const byId = new Map(objectStore.getState().objects.map((m) => [m.id, m]));
-      const stale = selectedObjectIds.some((id) => {
-        const m = byId.get(id);
-        return !m || isEffectivelyLocked(layers, m.layerId, m.locked);
-      });
-      if (stale) editorStore.getState().clearSelection();
-    });
-    const onLanguage = () => this.viewCube?.rebuildFaceLabels();
-    i18n.on('languageChanged', onLanguage);
-    this.listenerCleanups.push(offEditor, offMode, offLayers, () => i18n.off('languageChanged', onLanguage));
-  }
-
-  /** The resize and edge tools need a primary object they can edit; else back to moving. */
-  private checkShapeTool(s: EditorState): void {
-    const primaryId = s.primarySelectionId ?? s.selectedObjectIds[0] ?? null;
-    const primary = primaryId ? this.modelOf(primaryId) : null;
-    if (!primary) return;
-    const unfit =
-      !primary.isShapeEditable() || (s.toolMode === 'edge' && (s.selectedObjectIds.length > 1 || !primary.isEdgeCutEditable()));
-    if (unfit) {
-      s.setToolMode('move');
-      this.updateTransformMode();
-    }
   }
 
   private setupWalkthroughSubscription(): void {
@@ -812,10 +760,6 @@ export class EditorEngine implements SceneSink {
     this.registry.syncFolderTintForModel(model);
   }
 
-  private selectedModels(): AnyModel[] {
-    const ids = new Set(editorStore.getState().selectedObjectIds);
-    return objectStore.getState().objects.filter((m) => ids.has(m.id)) as AnyModel[];
-  }
 
   // ---- selection (module) ------------------------------------------------
 
