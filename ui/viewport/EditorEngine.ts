@@ -157,6 +157,7 @@ export class EditorEngine implements SceneSink {
       isLiveGesture: () => this.manipulatorPort?.isDragging() ?? false,
     });
     this.registry.follow();
+    this.selection.updateHighlights();
     this.sinkUnregister = registerSceneSink(this);
     this.followTheme();
   }

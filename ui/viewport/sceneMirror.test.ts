@@ -144,4 +144,21 @@ describe('the scene follows every store edit, its undo and its redo', () => {
     expect(t.engine.registry.rebuildCount).toBe(before + 2);
     expect(t.engine.getMesh(b)).toBe(meshB);
   });
+
+  it('during a gizmo drag a resize keeps the mesh and reshapes it; once the drag ends it is built fully', () => {
+    const id = addPart('board', { x: 0, y: 0.5, z: 0 });
+    let dragging = true;
+    t.engine.setManipulator({ attachTo: () => {}, detach: () => {}, isDragging: () => dragging, setVisible: () => {} });
+    const mesh = t.engine.getMesh(id) as Mesh;
+    store().updateObject(id, { size: { x: 0.4, y: 0.03, z: 0.9 }, position: { x: 0.1, y: 0.5, z: 0 } });
+    expect(t.engine.getMesh(id)).toBe(mesh);
+    expect(mesh.position.x).toBeCloseTo(0.1);
+    expect((mesh.geometry as BoxGeometry).parameters.depth).toBeCloseTo(0.9);
+    t.engine.renderFrame(16);
+    expect(t.engine.getMesh(id)).toBe(mesh);
+    dragging = false;
+    t.engine.renderFrame(32);
+    expect(t.engine.getMesh(id)).not.toBe(mesh);
+    expectSceneMatchesDocument('after the drag');
+  });
 });
