@@ -1,15 +1,16 @@
 // A small engine stand-in for tests and tools: real three.js boxes for every
 // object, a record of the calls, and animations that finish when told to.
-import { Box3, BoxGeometry, EdgesGeometry, LineBasicMaterial, LineSegments, Mesh, MeshStandardMaterial, type Object3D } from 'three';
+import { BoxGeometry, EdgesGeometry, LineBasicMaterial, LineSegments, Mesh, MeshStandardMaterial, type Object3D } from 'three';
 import { resetDisplayIdCounter } from './displayIds';
 import { editorStore } from './editorStore';
 import { historyStore } from './historyStore';
 import { layerStore } from './layerStore';
 import { registerMeshBuilders, type MeshBuilders } from './meshBuilders';
-import type { ModelBase } from './modelBase';
+import { meshWorldBox, type ModelBase } from './modelBase';
 import { objectStore } from './objectStore';
 import { registerSceneSink, type SceneSink } from './sceneSink';
 import type { ObjectPlain, Vec3 } from './types';
+import type { Box3 } from 'three';
 
 /** A box mesh of the record's size with an edge-line child, placed like the record. */
 export function boxMeshOf(plain: ObjectPlain): Object3D {
@@ -102,7 +103,7 @@ export class TestScene implements SceneSink {
   }
   worldBoxOf(id: string): Box3 | null {
     const mesh = this.meshes.get(id);
-    return mesh ? new Box3().setFromObject(mesh) : null;
+    return mesh ? meshWorldBox(mesh) : null;
   }
   playCameraShake(): void {
     this.calls.push('cameraShake');
