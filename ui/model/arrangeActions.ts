@@ -258,12 +258,14 @@ export function placeOnFloor(doc: Doc): boolean {
 }
 
 export async function dropOnFloor(doc: Doc): Promise<boolean> {
-  if (selectedModels(doc).length === 0) return false;
+  // The distance is measured for the selection of now; what is still there of it falls.
+  const ids = new Set(selectedModels(doc).map((m) => m.id));
+  if (ids.size === 0) return false;
   const sink = getSceneSink();
   if (!sink) return false;
   const distance = await sink.computeDropDistanceForSelection();
   if (!(distance > 1e-6)) return false;
-  const selected = selectedModels(doc);
+  const selected = doc.objects().filter((m) => ids.has(m.id));
   if (selected.length === 0) return false;
   doc.saveSnapshot();
   const startY = new Map(selected.map((m) => [m.id, m.position.y]));
