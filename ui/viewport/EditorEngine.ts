@@ -4,7 +4,7 @@
 // mode and theme stores. The work is split over modules by concern (meshes,
 // keys, object animations, selection, cameras); this class wires them
 // together and is the one door the other subsystems use.
-import { Box3, Vector2, Vector3, type Camera, type Mesh, type Object3D, type OrthographicCamera, type PerspectiveCamera, type Texture } from 'three';
+import { Vector2, Vector3, type Box3, type Camera, type Mesh, type Object3D, type OrthographicCamera, type PerspectiveCamera, type Texture } from 'three';
 import { CSS2DRenderer } from 'three/examples/jsm/renderers/CSS2DRenderer.js';
 import type { OrbitControls } from 'three/examples/jsm/controls/OrbitControls.js';
 import { settingsStore, defaultPixelRatioStep, type SettingsState } from '../foundation/settingsStore';
@@ -26,7 +26,7 @@ import { CameraRig, HOME_CAMERA_TARGET, isViewFace, type ViewFace } from './came
 import { EngineKeys, applyVisibilityShortcut, type CommandKeyHandler } from './engineKeys';
 import { followEditorStores } from './engineStoreFollow';
 import { setMaxAnisotropy } from './materials';
-import { disposeObjectTree } from './meshDisposal';
+import { ImportPreview } from './importPreview';
 import { linkMaterialsToMeshFactory } from './meshFactoryLink';
 import { MeshRegistry } from './meshRegistry';
 import type { ManipulatorPort } from './manipulatorPort';
@@ -51,7 +51,6 @@ type AnyModel = ModelBase;
 export type FrameHook = (time: number, camera: Camera) => void;
 
 const HOVER_NONE = null;
-const IMPORT_SPIN_RAD_PER_S = 0.6;
 
 export class EditorEngine implements SceneSink {
   private static instance: EditorEngine | null = null;
@@ -102,7 +101,7 @@ export class EditorEngine implements SceneSink {
   private sinkUnregister: (() => void) | null = null;
   // an array, not a set: walking it each frame allocates no iterator
   private readonly frameHooks: FrameHook[] = [];
-  private importPreview: { mesh: Object3D; lastTime: number } | null = null;
+  private readonly importPreview = new ImportPreview(this.stage.scene);
   readonly cameraKeys: CameraKeys;
   private readonly sizeScratch = new Vector2();
   private orthoLocked = false;
@@ -511,7 +510,7 @@ export class EditorEngine implements SceneSink {
     if (this.walkthrough.active) this.walkthrough.update(time);
     else if (!this.animations.shaking) this._controls?.update();
     this.registry.settleProvisional();
-    this.spinImportPreview(time);
+    this.importPreview.spin(time);
     const target = this._controls ? this.cameras.target : HOME_CAMERA_TARGET;
     this.stage.updateFollowLights(camera, target, settingsStore.getState().lightFollowEnabled);
     const renderer = this._renderer;
@@ -940,34 +939,13 @@ export class EditorEngine implements SceneSink {
     return dropDistanceForSelection(editorStore.getState().selectedObjectIds, this.registry.modelIndex(), this.registry.entries());
   }
 
-  // ---- import preview ----------------------------------------------------
+  // ---- import preview (module) -------------------------------------------
 
   setImportPreviewMesh(mesh: Object3D): void {
-    this.clearImportPreview();
-    const target = this.getCameraTarget();
-    mesh.position.set(target.x, 0, target.z);
-    mesh.updateMatrixWorld(true);
-    const box = new Box3().setFromObject(mesh);
-    if (!box.isEmpty()) mesh.position.y = target.y - (box.min.y - mesh.position.y);
-    else mesh.position.y = target.y;
-    mesh.userData.isImportPreviewMesh = true;
-    this.stage.scene.add(mesh);
-    this.importPreview = { mesh, lastTime: 0 };
+    this.importPreview.show(mesh, this.getCameraTarget());
   }
-
   clearImportPreview(): void {
-    const preview = this.importPreview;
-    if (!preview) return;
-    this.stage.scene.remove(preview.mesh);
-    disposeObjectTree(preview.mesh);
-    this.importPreview = null;
-  }
-
-  private spinImportPreview(time: number): void {
-    const preview = this.importPreview;
-    if (!preview) return;
-    if (preview.lastTime !== 0) preview.mesh.rotation.y += (IMPORT_SPIN_RAD_PER_S * (time - preview.lastTime)) / 1000;
-    preview.lastTime = time;
+    this.importPreview.clear();
   }
 
   /** True when the hover marker or target points at nothing (kept for the pointer input). */
