@@ -124,4 +124,23 @@ describe('engine animations', () => {
       warn.mockRestore();
     }
   });
+
+  it('a running arranging move stops where its step is settled and writes nothing afterwards', () => {
+    const sound = vi.spyOn(sfx, 'playSfx').mockImplementation(() => {});
+    const id = addPart('board', { x: 0, y: 1, z: 0 }, { x: 0.2, y: 0.2, z: 0.2 });
+    const y = () => objectStore.getState().objects.find((m) => m.id === id)!.position.y;
+    editorStore.getState().selectObjects([id]);
+    expect(objectStore.getState().placeOnFloor()).toBe(true);
+    t.clock.run(100, 16);
+    expect(y()).toBeGreaterThan(0.1);
+    // another step begins: the move jumps to its end and its step is recorded
+    objectStore.getState().saveSnapshot();
+    expect(y()).toBeCloseTo(0.1, 9);
+    const settled = objectStore.getState().objects;
+    t.clock.run(400, 16);
+    expect(objectStore.getState().objects).toBe(settled);
+    expect(t.engine.getMesh(id)!.position.y).toBeCloseTo(0.1, 9);
+    sound.mockRestore();
+  });
 });
+
