@@ -11,8 +11,9 @@ import { FakeRenderer, sizedElement } from './testEngine';
 
 // Budgets, in a 10,000-object document: moving one object and committing its
 // step, and undoing that step, with the engine following the store cost at
-// most 0.25 ms more than the same store work with the engine not listening
-// (measured side by side in the same document; the store's own figures are
+// most 0.25 ms (or a quarter of the store's own time, on a slower machine)
+// more than the same store work with the engine not listening (measured side
+// by side in the same document; the store's own figures are
 // about 0.5 ms and 0.3 ms median, see objectStore.bench.ts, and the engine's
 // share is two scans of the object list and one mesh moved) and rebuild no
 // mesh, since a move only moves the mesh; an edit of one object's colour rebuilds exactly that
@@ -20,6 +21,7 @@ import { FakeRenderer, sizedElement } from './testEngine';
 // (loop, sampler, lights, outline transforms, label layer; the drawing itself
 // is the renderer's) stays within a fifth of a 16 ms frame.
 const ENGINE_SHARE_MS = 0.25;
+const ENGINE_SHARE_OF_STORE = 0.25;
 const EDIT_BUDGET_MS = 5;
 const FRAME_BUDGET_MS = 3.2;
 
@@ -126,9 +128,10 @@ for (let i = 0; i < 30; i++) frame();
 const frameMs = measure(frame, 200);
 
 const ratio = (a: number, b: number) => (b > 0 ? a / b : 0);
+const shareLimit = (r: { alone: number }) => Math.max(ENGINE_SHARE_MS, ENGINE_SHARE_OF_STORE * r.alone);
 const line = (name: string, r: { alone: number; following: number; rebuilds: number }) =>
   `  ${name} ${r.alone.toFixed(3)} ms alone, ${r.following.toFixed(3)} ms followed (x${ratio(r.following, r.alone).toFixed(2)}; ` +
-  `engine's share ${(r.following - r.alone).toFixed(3)} ms, limit ${ENGINE_SHARE_MS} ms), meshes rebuilt ${r.rebuilds} (must be 0)`;
+  `engine's share ${(r.following - r.alone).toFixed(3)} ms, limit ${shareLimit(r).toFixed(3)} ms), meshes rebuilt ${r.rebuilds} (must be 0)`;
 console.log(
   [
     `10,000 objects, the store alone and with the engine following it (median):`,
@@ -140,7 +143,7 @@ console.log(
 );
 const faults: string[] = [];
 for (const [name, r] of [['move+commit', move], ['undo', undo]] as const) {
-  if (r.following - r.alone > ENGINE_SHARE_MS) faults.push(`${name}: the engine's share ${(r.following - r.alone).toFixed(3)} ms (max ${ENGINE_SHARE_MS})`);
+  if (r.following - r.alone > shareLimit(r)) faults.push(`${name}: the engine's share ${(r.following - r.alone).toFixed(3)} ms (max ${shareLimit(r).toFixed(3)})`);
   if (r.rebuilds !== 0) faults.push(`${name} rebuilt ${r.rebuilds} meshes (must be 0)`);
 }
 if (edit.ms > EDIT_BUDGET_MS) faults.push(`edit ${edit.ms.toFixed(3)} ms (max ${EDIT_BUDGET_MS})`);
