@@ -37,6 +37,19 @@ export async function sealObjects(objects, { now = Date.now(), app = 'varnel-v4'
   return JSON.stringify({ ciphertext: Buffer.from(cipher).toString('base64'), iv: Buffer.from(iv).toString('base64') });
 }
 
+/** The plain records inside an envelope text the page wrote (Ctrl+C), or null when it holds none. */
+export async function openObjects(text) {
+  const envelope = JSON.parse(text);
+  const key = await webcrypto.subtle.importKey('raw', Buffer.from(configuredKeyBase64(), 'base64'), { name: 'AES-GCM' }, false, ['decrypt']);
+  const plain = await webcrypto.subtle.decrypt(
+    { name: 'AES-GCM', iv: Buffer.from(envelope.iv, 'base64') },
+    key,
+    Buffer.from(envelope.ciphertext, 'base64'),
+  );
+  const { body } = JSON.parse(new TextDecoder().decode(plain));
+  return JSON.parse(body).objects ?? null;
+}
+
 const WOOD = { r: 0.85, g: 0.4, b: 0.1 };
 const IDENTITY = { x: 0, y: 0, z: 0, w: 1 };
 

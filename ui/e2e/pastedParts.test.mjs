@@ -7,7 +7,7 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchBrowser, openEditorPage } from './browser.mjs';
 import { startStaticServer } from './staticServer.mjs';
-import { boardPlain, homeViewPoint, lumberPlain, sealObjects } from './objectClipboard.mjs';
+import { boardPlain, homeViewPoint, lumberPlain, openObjects, sealObjects } from './objectClipboard.mjs';
 
 let server;
 let browser;
@@ -262,6 +262,42 @@ test('an envelope too old or of another program pastes nothing and says the clip
     await toast.first().waitFor({ state: 'detached', timeout: 5000 });
   }
   assert.equal(await page.getByTestId('document-title').textContent(), 'Untitled', 'the document is unchanged');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('Drop on floor lets the raised top fall onto the floor as one undo step', async () => {
+  const view = await openView();
+  const { page, at, errors } = view;
+  await pasteParts(view);
+  /** Every part's record by name, read back through the object clipboard (Ctrl+A, Ctrl+C). */
+  const records = async () => {
+    await page.evaluate(() => navigator.clipboard.writeText(''));
+    await page.keyboard.press('Control+a');
+    await page.keyboard.press('Control+c');
+    await page.waitForFunction(async () => (await navigator.clipboard.readText()) !== '', null, { timeout: 5000 });
+    const list = await openObjects(await page.evaluate(() => navigator.clipboard.readText()));
+    return new Map(list.map((r) => [r.name, r]));
+  };
+  await page.keyboard.press('Escape');
+  await waitForSelected(page, 0);
+  const top = at(PARTS.top.position);
+  await page.mouse.click(top.x, top.y);
+  await waitForSelected(page, 1);
+  await page.getByRole('button', { name: 'Drop on floor' }).click();
+  // nothing lies below the top: it lands with its underside on the floor
+  const landed = PARTS.top.size.y / 2;
+  let y = PARTS.top.position.y;
+  for (let i = 0; i < 40 && Math.abs(y - landed) > 1e-4; i++) {
+    await page.waitForTimeout(250);
+    y = (await records()).get('Top').position.y;
+  }
+  assert.ok(Math.abs(y - landed) < 1e-4, `the top rests on the floor: y = ${y}`);
+  const after = await records();
+  assert.equal(after.get('Shelf').position.y, PARTS.shelf.position.y, 'the shelf stays');
+  // one undo puts it back up
+  await page.keyboard.press('Control+z');
+  assert.equal((await records()).get('Top').position.y, PARTS.top.position.y);
   assert.deepEqual(errors, []);
   await page.close();
 });

@@ -64,32 +64,13 @@ describe('themeStore', () => {
     expect(document.documentElement.hasAttribute('data-theme')).toBe(false);
   });
 
-  it('hands the viewport colours to a registered engine, now and on every change', async () => {
+  it('setters skip unchanged values and recolour the page', async () => {
     stubSystemScheme(false);
-    const { themeStore, registerThemeViewport } = await loadTheme();
-    const engine = { setBackgroundColor: vi.fn(), setGridColor: vi.fn(), setAxesColor: vi.fn() };
-    registerThemeViewport(engine);
-    expect(engine.setBackgroundColor).toHaveBeenLastCalledWith(0xe8e8e8);
-    themeStore.getState().setTheme('dark');
-    expect(engine.setBackgroundColor).toHaveBeenLastCalledWith(0x2d2d30);
-    expect(engine.setGridColor).toHaveBeenLastCalledWith(0x555555, 0x3a3a3a);
-    expect(engine.setAxesColor).toHaveBeenLastCalledWith([0.4, 0.08, 0.08], [0.08, 0.16, 0.4]);
-  });
-
-  it('setters skip unchanged values; an engine failure still recolours the page', async () => {
-    stubSystemScheme(false);
-    const { themeStore, registerThemeViewport } = await loadTheme();
-    const engine = {
-      setBackgroundColor: vi.fn(() => {
-        throw new Error('no WebGL');
-      }),
-      setGridColor: vi.fn(),
-      setAxesColor: vi.fn(),
-    };
-    registerThemeViewport(engine);
-    engine.setBackgroundColor.mockClear();
+    const { themeStore } = await loadTheme();
+    const seen = vi.fn();
+    themeStore.subscribe(seen);
     themeStore.getState().setPrimaryColor('sky');
-    expect(engine.setBackgroundColor).not.toHaveBeenCalled();
+    expect(seen).not.toHaveBeenCalled();
     themeStore.getState().setPrimaryColor('orange');
     themeStore.getState().toggleTheme();
     expect(document.documentElement.getAttribute('data-primary')).toBe('orange');

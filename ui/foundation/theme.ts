@@ -17,37 +17,8 @@ export const ACCENT_COLOR_STORAGE_KEY = 'tarvo4.accentColor';
 export const DEFAULT_PRIMARY_COLOR: AccentColor = 'sky';
 export const DEFAULT_ACCENT_COLOR: AccentColor = 'orange';
 
-/** The part of the 3D engine that follows the theme. */
-export interface ThemeViewportTarget {
-  setBackgroundColor(color: number): void;
-  setGridColor(main: number, sub?: number): void;
-  setAxesColor(x: readonly [number, number, number], z: readonly [number, number, number]): void;
-}
-
-let viewportTarget: ThemeViewportTarget | null = null;
+// The 3D engine reads these colours and follows the theme store by itself.
 let currentViewportColors: ViewportColors = VIEWPORT_COLORS.light;
-
-function paintViewport(target: ThemeViewportTarget, colors: ViewportColors): void {
-  try {
-    target.setBackgroundColor(colors.background);
-    target.setGridColor(colors.gridMain, colors.gridSub);
-    target.setAxesColor(colors.axisX, colors.axisZ);
-  } catch {
-    // the interface still recolours when the engine cannot
-  }
-}
-
-/**
- * The engine registers itself when the viewport mounts; it receives the current
- * theme's colours at once and on every later change. Returns the unregister function.
- */
-export function registerThemeViewport(target: ThemeViewportTarget): () => void {
-  viewportTarget = target;
-  paintViewport(target, currentViewportColors);
-  return () => {
-    if (viewportTarget === target) viewportTarget = null;
-  };
-}
 
 /** The viewport colours of the theme now applied. */
 export function currentThemeViewportColors(): ViewportColors {
@@ -120,7 +91,6 @@ export function applyTheme(theme: ThemeName, primaryColor: AccentColor, accentCo
     root.setAttribute('data-accent', accentColor);
   }
   currentViewportColors = VIEWPORT_COLORS[theme];
-  if (viewportTarget) paintViewport(viewportTarget, currentViewportColors);
   writeStored(THEME_STORAGE_KEY, theme);
   writeStored(PRIMARY_COLOR_STORAGE_KEY, primaryColor);
   writeStored(ACCENT_COLOR_STORAGE_KEY, accentColor);

@@ -5,14 +5,21 @@ import { notify } from '../foundation/notify';
 import { playSfx } from '../foundation/sfx';
 import { beginArranging, endArranging, isArrangingEntry } from './arrangeGuard';
 import { copiesOfPlains } from './clipboardActions';
+import {
+  ANIM_PAUSE_MS,
+  ANIM_STEP_MS,
+  instantiateModel,
+  selectedModelsOf,
+  selectedPlainsOf,
+  type DocumentAccess,
+} from './documentAccess';
 import { editorStore } from './editorStore';
 import { layerStore } from './layerStore';
 import { findLayer } from './layerTree';
-import { meshWorldBox, toQuaternion } from './modelBase';
+import { toQuaternion } from './modelBase';
 import { MergedModel, type AnyModel } from './models';
-import { ANIM_PAUSE_MS, ANIM_STEP_MS, instantiateModel, objectStore, selectedPlainsPrimaryFirst } from './objectStore';
 import { isMergeableType } from './records';
-import { addMeshFor, getSceneSink, meshOf, removeMeshOf, type Easing } from './sceneSink';
+import { getSceneSink, type Easing } from './sceneSink';
 import type { MergeOperation, ObjectPlain, Vec3 } from './types';
 
 export const PARTS_FIGURE_GAP_M = 0.005;
@@ -20,21 +27,16 @@ export const PARTS_FIGURE_TYPES: readonly string[] = Object.freeze(['lumber', 'b
 
 type Axis = 'x' | 'y' | 'z';
 
-const store = () => objectStore.getState();
+// Each action gets the document from the object store that runs it (see DocumentAccess).
+type Doc = DocumentAccess;
 
-function selectedModels(): AnyModel[] {
-  const ids = editorStore.getState().selectedObjectIds;
-  const byId = new Map(store().objects.map((m) => [m.id, m]));
-  return ids.map((id) => byId.get(id)).filter((m): m is AnyModel => m !== undefined);
-}
+const selectedModels = (doc: Doc): AnyModel[] => selectedModelsOf(doc.objects());
+const modelById = (doc: Doc, id: string): AnyModel | undefined => doc.objects().find((m) => m.id === id);
 
 /** World box of a model: its mesh's box, else its position alone. */
 export function modelExtent(model: AnyModel): Box3 {
-  const mesh = meshOf(model.id);
-  if (mesh) {
-    const box = meshWorldBox(mesh);
-    if (!box.isEmpty()) return box;
-  }
+  const box = getSceneSink()?.worldBoxOf(model.id);
+  if (box && !box.isEmpty()) return box;
   const p = new Vector3(model.position.x, model.position.y, model.position.z);
   return new Box3(p.clone(), p.clone());
 }
@@ -71,14 +73,12 @@ function unitExtent(unit: Unit): Box3 {
   return box;
 }
 
-/** Moves models by per-id offsets at once (records and meshes). */
-function moveNow(deltas: Map<string, Vec3>): void {
+/** Moves models by per-id offsets at once. */
+function moveNow(doc: Doc, deltas: Map<string, Vec3>): void {
   for (const [id, d] of deltas) {
-    const model = store().objects.find((m) => m.id === id);
+    const model = modelById(doc, id);
     if (!model) continue;
-    const position = { x: model.position.x + d.x, y: model.position.y + d.y, z: model.position.z + d.z };
-    store().updateObject(id, { position });
-    meshOf(id)?.position.set(position.x, position.y, position.z);
+    doc.updateObject(id, { position: { x: model.position.x + d.x, y: model.position.y + d.y, z: model.position.z + d.z } });
   }
 }
 
@@ -86,8 +86,8 @@ function axisDelta(axis: Axis, amount: number): Vec3 {
   return { x: axis === 'x' ? amount : 0, y: axis === 'y' ? amount : 0, z: axis === 'z' ? amount : 0 };
 }
 
-export async function groupSelected(): Promise<boolean> {
-  const selected = selectedModels();
+export async function groupSelected(doc: Doc): Promise<boolean> {
+  const selected = selectedModels(doc);
   if (selected.length < 2) {
     notify(t('notify.groupNeedsTwo'), { severity: 'warning', duration: 1500 });
     return false;
@@ -99,21 +99,20 @@ export async function groupSelected(): Promise<boolean> {
     if (!ok) return false;
   }
   const ids = new Set(selected.map((m) => m.id));
-  const current = store().objects.filter((m) => ids.has(m.id));
+  const current = doc.objects().filter((m) => ids.has(m.id));
   if (current.length < 2) return false;
-  const s = store();
-  s.saveSnapshot();
+  doc.saveSnapshot();
   let maxGroup = 0;
-  for (const m of s.objects) if (m.groupId > maxGroup) maxGroup = m.groupId;
+  for (const m of doc.objects()) if (m.groupId > maxGroup) maxGroup = m.groupId;
   const layerId = layerStore.getState().activeLayerId;
-  for (const m of current) s.updateObject(m.id, { groupId: maxGroup + 1, layerId });
+  for (const m of current) doc.updateObject(m.id, { groupId: maxGroup + 1, layerId });
   notify(t('notify.groupedCount', { count: current.length }), { severity: 'success', duration: 1500 });
-  s.commitPendingSnapshot();
+  doc.commitPendingSnapshot();
   return true;
 }
 
-export function ungroupSelected(): boolean {
-  const selected = selectedModels();
+export function ungroupSelected(doc: Doc): boolean {
+  const selected = selectedModels(doc);
   if (selected.length === 0) {
     notify(t('notify.noSelection'), { severity: 'warning', duration: 1500 });
     return false;
@@ -123,20 +122,18 @@ export function ungroupSelected(): boolean {
     notify(t('notify.notInGroup'), { severity: 'warning', duration: 1500 });
     return false;
   }
-  const s = store();
-  s.saveSnapshot();
-  for (const m of grouped) s.updateObject(m.id, { groupId: 0 });
+  doc.saveSnapshot();
+  for (const m of grouped) doc.updateObject(m.id, { groupId: 0 });
   notify(t('notify.ungroupedCount', { count: grouped.length }), { severity: 'success', duration: 1500 });
-  s.commitPendingSnapshot();
+  doc.commitPendingSnapshot();
   return true;
 }
 
-export function alignSelected(axis: Axis, mode: 'min' | 'center' | 'max'): boolean {
-  const selected = selectedModels();
+export function alignSelected(doc: Doc, axis: Axis, mode: 'min' | 'center' | 'max'): boolean {
+  const selected = selectedModels(doc);
   const units = arrangingUnits(selected);
   if (selected.length < 2 || units.length < 2) return false;
-  const s = store();
-  s.saveSnapshot();
+  doc.saveSnapshot();
   const measured = units.map((u) => ({ unit: u, box: unitExtent(u) })).filter((x) => !x.box.isEmpty());
   let lo = Infinity;
   let hi = -Infinity;
@@ -151,24 +148,22 @@ export function alignSelected(axis: Axis, mode: 'min' | 'center' | 'max'): boole
     const amount = target - ref;
     if (amount !== 0) for (const m of unit.members) deltas.set(m.id, axisDelta(axis, amount));
   }
-  moveNow(deltas);
-  getSceneSink()?.refreshManipulatorPosition();
-  s.commitPendingSnapshot();
+  moveNow(doc, deltas);
+  doc.commitPendingSnapshot();
   return true;
 }
 
-export function distributeSelected(axis: Axis): boolean {
-  const selected = selectedModels();
+export function distributeSelected(doc: Doc, axis: Axis): boolean {
+  const selected = selectedModels(doc);
   const units = arrangingUnits(selected);
   if (selected.length < 3 || units.length < 3) return false;
-  const s = store();
-  s.saveSnapshot();
+  doc.saveSnapshot();
   const measured = units
     .map((u) => ({ unit: u, box: unitExtent(u) }))
     .filter((x) => !x.box.isEmpty())
     .sort((a, b) => a.box.min[axis] - b.box.min[axis]);
   if (measured.length < 3) {
-    s.commitPendingSnapshot();
+    doc.commitPendingSnapshot();
     return false;
   }
   const extentOf = (b: Box3) => b.max[axis] - b.min[axis];
@@ -185,28 +180,24 @@ export function distributeSelected(axis: Axis): boolean {
     previousMin = newMin;
     previousExtent = extentOf(box);
   }
-  moveNow(deltas);
-  getSceneSink()?.refreshManipulatorPosition();
-  s.commitPendingSnapshot();
+  moveNow(doc, deltas);
+  doc.commitPendingSnapshot();
   return true;
 }
 
 /** Selected ungrouped parts whose shape can be resized along their length. */
-function lengthTargets(): AnyModel[] {
-  return selectedModels().filter((m) => m.groupId === 0 && m.isShapeEditable() && m.getResizeHandleConfig().visibleHandles.zPlus);
+function lengthTargets(doc: Doc): AnyModel[] {
+  return selectedModels(doc).filter((m) => m.groupId === 0 && m.isShapeEditable() && m.getResizeHandleConfig().visibleHandles.zPlus);
 }
 
-export function getAlignLengthCandidates(): number[] {
-  return lengthTargets().map((m) => m.size.z);
+export function getAlignLengthCandidates(doc: Doc): number[] {
+  return lengthTargets(doc).map((m) => m.size.z);
 }
 
-export function alignLengthSelected(length: number): boolean {
-  const targets = lengthTargets();
+export function alignLengthSelected(doc: Doc, length: number): boolean {
+  const targets = lengthTargets(doc);
   if (targets.length === 0) return false;
-  const s = store();
-  s.saveSnapshot();
-  const sink = getSceneSink();
-  const rebuilt: AnyModel[] = [];
+  doc.saveSnapshot();
   for (const target of targets) {
     let L = Math.max(0.001, Number.isFinite(length) ? length : 0.001);
     const max = target.getResizeHandleConfig().maxSize?.z;
@@ -215,20 +206,9 @@ export function alignLengthSelected(length: number): boolean {
     const shift = new Vector3(0, 0, d / 2).applyQuaternion(toQuaternion(target.quaternion));
     const size = { ...target.size, z: L };
     const position = { x: target.position.x + shift.x, y: target.position.y + shift.y, z: target.position.z + shift.z };
-    s.updateObject(target.id, { size, position });
-    const model = store().objects.find((m) => m.id === target.id) as AnyModel;
-    const mesh = meshOf(target.id);
-    if (mesh) {
-      model.rebuildMeshInPlace(mesh, size, position);
-      rebuilt.push(model);
-    }
+    doc.updateObject(target.id, { size, position });
   }
-  for (const model of rebuilt) {
-    sink?.refreshOutlineFor(model.id);
-    model.reapplyAppearanceAfterMaterialRebuild();
-  }
-  sink?.refreshManipulatorPosition();
-  s.commitPendingSnapshot();
+  doc.commitPendingSnapshot();
   return true;
 }
 
@@ -236,19 +216,16 @@ export function alignLengthSelected(length: number): boolean {
  * Moves the selection vertically over an animation. The step stays open until
  * the animation ends; any other store action settles it first.
  */
-function animateVertical(startY: Map<string, number>, delta: number, onLanded: () => void): void {
+function animateVertical(doc: Doc, startY: Map<string, number>, delta: number, onLanded: () => void): void {
   const finalY = new Map([...startY].map(([id, y]) => [id, y + delta]));
   const complete = () => {
-    getSceneSink()?.finishAnimations?.();
+    getSceneSink()?.finishAnimations();
     for (const [id, y] of finalY) {
-      const model = store().objects.find((m) => m.id === id);
-      if (!model) continue;
-      const position = { ...model.position, y };
-      store().updateObject(id, { position });
-      meshOf(id)?.position.set(position.x, position.y, position.z);
+      const model = modelById(doc, id);
+      if (model) doc.updateObject(id, { position: { ...model.position, y } });
     }
     onLanded();
-    store().commitPendingSnapshot();
+    doc.commitPendingSnapshot();
   };
   const sink = getSceneSink();
   if (!sink) {
@@ -261,17 +238,17 @@ function animateVertical(startY: Map<string, number>, delta: number, onLanded: (
   });
 }
 
-export function placeOnFloor(): boolean {
-  const selected = selectedModels();
+export function placeOnFloor(doc: Doc): boolean {
+  const selected = selectedModels(doc);
   if (selected.length === 0) return false;
   let lowest = Infinity;
   for (const m of selected) for (const p of m.getFloorPlacementVertices()) lowest = Math.min(lowest, p.y);
   if (!Number.isFinite(lowest)) return false;
   const delta = -lowest;
   if (Math.abs(delta) < 1e-6) return false;
-  store().saveSnapshot();
+  doc.saveSnapshot();
   const startY = new Map(selected.map((m) => [m.id, m.position.y]));
-  animateVertical(startY, delta, () => {
+  animateVertical(doc, startY, delta, () => {
     if (delta < 0) {
       playSfx('zushin');
       getSceneSink()?.playCameraShake();
@@ -280,17 +257,19 @@ export function placeOnFloor(): boolean {
   return true;
 }
 
-export async function dropOnFloor(): Promise<boolean> {
-  if (selectedModels().length === 0) return false;
+export async function dropOnFloor(doc: Doc): Promise<boolean> {
+  // The distance is measured for the selection of now; what is still there of it falls.
+  const ids = new Set(selectedModels(doc).map((m) => m.id));
+  if (ids.size === 0) return false;
   const sink = getSceneSink();
   if (!sink) return false;
   const distance = await sink.computeDropDistanceForSelection();
   if (!(distance > 1e-6)) return false;
-  const selected = selectedModels();
+  const selected = doc.objects().filter((m) => ids.has(m.id));
   if (selected.length === 0) return false;
-  store().saveSnapshot();
+  doc.saveSnapshot();
   const startY = new Map(selected.map((m) => [m.id, m.position.y]));
-  animateVertical(startY, -distance, () => {
+  animateVertical(doc, startY, -distance, () => {
     playSfx('zushin');
     getSceneSink()?.playCameraShake();
   });
@@ -303,8 +282,8 @@ const MERGE_LABEL_KEYS: Record<MergeOperation, string> = {
   intersection: 'notify.mergeOpLabelIntersection',
 };
 
-export async function mergeSelected(operation: MergeOperation): Promise<boolean> {
-  const sources = selectedModels().filter((m) => isMergeableType(m.type));
+export async function mergeSelected(doc: Doc, operation: MergeOperation): Promise<boolean> {
+  const sources = selectedModels(doc).filter((m) => isMergeableType(m.type));
   if (sources.length < 2) {
     notify(t('notify.mergeNeedsTwo'), { severity: 'warning', duration: 2500 });
     return false;
@@ -324,23 +303,21 @@ export async function mergeSelected(operation: MergeOperation): Promise<boolean>
     return false;
   }
   // The document may have changed during the wait: merge only sources that are still as they were.
-  const current = new Map(store().objects.map((m) => [m.id, m]));
+  const current = new Map(doc.objects().map((m) => [m.id, m]));
   if (sources.some((m) => current.get(m.id) !== m)) {
     console.warn('mergeSelected: the sources changed while merging; nothing merged');
     return false;
   }
-  const s = store();
-  s.saveSnapshot();
-  s.removeObjectsByIdsNoHistory(sources.map((m) => m.id));
+  doc.saveSnapshot();
+  doc.removeObjectsByIdsNoHistory(sources.map((m) => m.id));
   const model = instantiateModel(merged.toPlain());
   if (!model) {
-    s.commitPendingSnapshot();
+    doc.commitPendingSnapshot();
     return false;
   }
-  addMeshFor(model);
-  objectStore.setState({ objects: [...store().objects, model] });
+  doc.setObjects([...doc.objects(), model]);
   editorStore.getState().selectObjects([model.id]);
-  s.commitPendingSnapshot();
+  doc.commitPendingSnapshot();
   notify(
     t('notify.mergeDoneTpl', { opLabel: t(MERGE_LABEL_KEYS[operation]), count: sources.length, baseName, other: sources.length - 1 }),
     { severity: 'success', duration: 2500 },
@@ -348,30 +325,26 @@ export async function mergeSelected(operation: MergeOperation): Promise<boolean>
   return true;
 }
 
-export function unmergeSelected(): boolean {
-  const targets = selectedModels().filter((m): m is MergedModel => m instanceof MergedModel);
+export function unmergeSelected(doc: Doc): boolean {
+  const targets = selectedModels(doc).filter((m): m is MergedModel => m instanceof MergedModel);
   if (targets.length === 0) {
     notify(t('notify.unmergeNoTarget'), { severity: 'warning', duration: 2500 });
     return false;
   }
-  const s = store();
-  s.saveSnapshot();
+  doc.saveSnapshot();
   const restored: AnyModel[] = [];
   for (const target of targets) {
     for (const plain of target.toPlain().type === 'merged' ? (target.originalModels ?? []) : []) {
       const copy = { ...plain, id: crypto.randomUUID(), layerId: target.layerId } as ObjectPlain & { displayId?: number };
       delete copy.displayId;
       const model = instantiateModel(copy);
-      if (!model) continue;
-      addMeshFor(model);
-      restored.push(model);
+      if (model) restored.push(model);
     }
-    removeMeshOf(target.id);
   }
   const gone = new Set(targets.map((m) => m.id));
-  objectStore.setState({ objects: [...store().objects.filter((m) => !gone.has(m.id)), ...restored] });
+  doc.setObjects([...doc.objects().filter((m) => !gone.has(m.id)), ...restored]);
   editorStore.getState().selectObjects(restored.map((m) => m.id));
-  s.commitPendingSnapshot();
+  doc.commitPendingSnapshot();
   notify(t('notify.unmergeDoneTpl', { count: targets.length, restored: restored.length }), { severity: 'success', duration: 2500 });
   return true;
 }
@@ -430,33 +403,28 @@ function smallestFreeFigureName(): string {
   }
 }
 
-export function copyForPartsFigure(): boolean {
-  const sources = selectedPlainsPrimaryFirst(isPartsFigureMaterial);
+export function copyForPartsFigure(doc: Doc): boolean {
+  const sources = selectedPlainsOf(doc.objects(), isPartsFigureMaterial);
   if (sources.length === 0) {
     notify(t('notify.partsFigureNoMaterial'), { severity: 'warning', duration: 2000 });
     return false;
   }
-  const s = store();
-  s.saveSnapshot();
+  doc.saveSnapshot();
   const folder = layerStore.getState().addLayerNoHistory(smallestFreeFigureName(), 0);
   const identity = { x: 0, y: 0, z: 0, w: 1 };
-  const copies = copiesOfPlains(sources, folder.id, { noAggregated: true }).map((p) =>
+  const copies = copiesOfPlains(doc.objects(), sources, folder.id, { noAggregated: true }).map((p) =>
     p.groupId === 0 && p.type !== 'merged' ? ({ ...p, quaternion: { ...identity } } as ObjectPlain) : p,
   );
   const added: AnyModel[] = [];
   for (const plain of copies) {
     const model = instantiateModel(plain);
-    if (!model) continue;
-    addMeshFor(model);
-    added.push(model);
+    if (model) added.push(model);
   }
-  objectStore.setState({ objects: [...store().objects, ...added] });
-  for (const m of added) {
-    if (m.type !== 'merged' || m.groupId !== 0) continue;
-    s.updateObject(m.id, { quaternion: { ...identity } });
-    meshOf(m.id)?.quaternion.set(0, 0, 0, 1);
-  }
-  const models = store().objects.filter((m) => added.some((a) => a.id === m.id));
+  doc.setObjects([...doc.objects(), ...added]);
+  // Merged copies turn through the store so their sources turn with them.
+  for (const m of added) if (m.type === 'merged' && m.groupId === 0) doc.updateObject(m.id, { quaternion: { ...identity } });
+  const addedIds = new Set(added.map((a) => a.id));
+  const models = doc.objects().filter((m) => addedIds.has(m.id));
   const units = arrangingUnits(models);
   const boxes = new Map(units.map((u) => [u.key, unitExtent(u)]));
   const all = new Box3();
@@ -487,21 +455,18 @@ export function copyForPartsFigure(): boolean {
   const editor = editorStore.getState();
   editor.selectObjects(added.map((m) => m.id));
   editor.setToolMode('move');
-  getSceneSink()?.updateTransformMode();
   layerStore.getState().requestExpand(folder.id);
 
-  const startPositions = new Map(store().objects.filter((m) => finalDelta.has(m.id)).map((m) => [m.id, { ...m.position }]));
+  const startPositions = new Map(doc.objects().filter((m) => finalDelta.has(m.id)).map((m) => [m.id, { ...m.position }]));
   const finish = () => {
-    getSceneSink()?.finishAnimations?.();
+    getSceneSink()?.finishAnimations();
     for (const [id, start] of startPositions) {
       const d = finalDelta.get(id) as Vec3;
-      const position = { x: start.x + d.x, y: start.y + d.y, z: start.z + d.z };
-      s.updateObject(id, { position });
-      meshOf(id)?.position.set(position.x, position.y, position.z);
+      doc.updateObject(id, { position: { x: start.x + d.x, y: start.y + d.y, z: start.z + d.z } });
     }
     playSfx('pop');
     notify(t('notify.partsFigureCopied', { count: added.length }), { severity: 'success', duration: 2000 });
-    store().commitPendingSnapshot();
+    doc.commitPendingSnapshot();
   };
   const sink = getSceneSink();
   if (!sink) {
@@ -511,10 +476,10 @@ export function copyForPartsFigure(): boolean {
   const entry = beginArranging(finish);
   const still = () => isArrangingEntry(entry);
   const run = (index: number, easing: Easing, next: () => void) => {
-    const starts = new Map(store().objects.filter((m) => steps[index].has(m.id)).map((m) => [m.id, { ...m.position }]));
+    const starts = new Map(doc.objects().filter((m) => steps[index].has(m.id)).map((m) => [m.id, { ...m.position }]));
     sink.animateObjectsTranslation(starts, steps[index], ANIM_STEP_MS, () => {
       if (!still()) return;
-      if (index < 2) moveNowFrom(starts, steps[index]);
+      if (index < 2) moveNowFrom(doc, starts, steps[index]);
       next();
     }, easing);
   };
@@ -543,12 +508,9 @@ export function copyForPartsFigure(): boolean {
 }
 
 /** Positions after a move that started at `starts`. */
-function moveNowFrom(starts: Map<string, Vec3>, deltas: Map<string, Vec3>): void {
+function moveNowFrom(doc: Doc, starts: Map<string, Vec3>, deltas: Map<string, Vec3>): void {
   for (const [id, start] of starts) {
     const d = deltas.get(id);
-    if (!d) continue;
-    const position = { x: start.x + d.x, y: start.y + d.y, z: start.z + d.z };
-    store().updateObject(id, { position });
-    meshOf(id)?.position.set(position.x, position.y, position.z);
+    if (d) doc.updateObject(id, { position: { x: start.x + d.x, y: start.y + d.y, z: start.z + d.z } });
   }
 }

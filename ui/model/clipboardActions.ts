@@ -3,18 +3,24 @@ import { notify } from '../foundation/notify';
 import { playSfx } from '../foundation/sfx';
 import { decodeClipboardObjects, encodeClipboardObjects } from './clipboardCipher';
 import { readClipboardText, writeClipboardText } from './clipboardIO';
+import { instantiateModel, selectedPlainsOf, type DocumentAccess } from './documentAccess';
 import { editorStore } from './editorStore';
 import { layerStore } from './layerStore';
-import { instantiateModel, objectStore, selectedPlainsPrimaryFirst } from './objectStore';
 import { newObjectId } from './records';
-import { addMeshFor, getSceneSink } from './sceneSink';
 import type { ObjectPlain } from './types';
 import type { AnyModel } from './models';
 
-/** Fresh ids, no display numbers, the given folder and group ids counted on from the document's largest. */
-export function copiesOfPlains(plains: readonly ObjectPlain[], layerId: number, extra: Partial<ObjectPlain> = {}): ObjectPlain[] {
+// Cut and paste change the document they are given by the object store that runs them.
+
+/** Fresh ids, no display numbers, the given folder and group ids counted on from the largest among `objects`. */
+export function copiesOfPlains(
+  objects: readonly AnyModel[],
+  plains: readonly ObjectPlain[],
+  layerId: number,
+  extra: Partial<ObjectPlain> = {},
+): ObjectPlain[] {
   let maxGroup = 0;
-  for (const m of objectStore.getState().objects) if (m.groupId > maxGroup) maxGroup = m.groupId;
+  for (const m of objects) if (m.groupId > maxGroup) maxGroup = m.groupId;
   const groups = new Map<number, number>();
   return plains.map((plain) => {
     let groupId = 0;
@@ -28,8 +34,8 @@ export function copiesOfPlains(plains: readonly ObjectPlain[], layerId: number, 
   });
 }
 
-async function writeSelection(failureLog: string): Promise<ObjectPlain[] | null> {
-  const plains = selectedPlainsPrimaryFirst();
+async function writeSelection(objects: readonly AnyModel[], failureLog: string): Promise<ObjectPlain[] | null> {
+  const plains = selectedPlainsOf(objects);
   if (plains.length === 0) {
     notify(t('notify.noSelection'), { severity: 'warning', duration: 1500 });
     return null;
@@ -44,8 +50,8 @@ async function writeSelection(failureLog: string): Promise<ObjectPlain[] | null>
   return plains;
 }
 
-export async function copySelected(): Promise<boolean> {
-  const plains = await writeSelection('clipboard copy failed');
+export async function copySelected(doc: DocumentAccess): Promise<boolean> {
+  const plains = await writeSelection(doc.objects(), 'clipboard copy failed');
   if (!plains) return false;
   editorStore.getState().clearSelection();
   playSfx('pokon');
@@ -53,20 +59,19 @@ export async function copySelected(): Promise<boolean> {
   return true;
 }
 
-export async function cutSelected(): Promise<boolean> {
-  const plains = await writeSelection('clipboard cut failed');
+export async function cutSelected(doc: DocumentAccess): Promise<boolean> {
+  const plains = await writeSelection(doc.objects(), 'clipboard cut failed');
   if (!plains) return false;
-  const store = objectStore.getState();
-  store.saveSnapshot();
-  store.removeObjectsByIdsNoHistory(plains.map((p) => p.id));
+  doc.saveSnapshot();
+  doc.removeObjectsByIdsNoHistory(plains.map((p) => p.id));
   editorStore.getState().clearSelection();
   playSfx('poi');
   notify(t('notify.cutCount', { count: plains.length }), { severity: 'success', duration: 1500 });
-  store.commitPendingSnapshot();
+  doc.commitPendingSnapshot();
   return true;
 }
 
-export async function paste(): Promise<boolean> {
+export async function paste(doc: DocumentAccess): Promise<boolean> {
   let text: string;
   try {
     text = await readClipboardText();
@@ -75,29 +80,25 @@ export async function paste(): Promise<boolean> {
     notify(t('notify.clipboardReadFailed'), { severity: 'error', duration: 2000 });
     return false;
   }
-  const objects = await decodeClipboardObjects(text);
-  if (!objects || objects.length === 0) {
+  const pasted = await decodeClipboardObjects(text);
+  if (!pasted || pasted.length === 0) {
     notify(t('notify.clipboardEmpty'), { severity: 'warning', duration: 1500 });
     return false;
   }
-  const store = objectStore.getState();
-  store.saveSnapshot();
+  doc.saveSnapshot();
   const layerId = layerStore.getState().activeLayerId;
   const added: AnyModel[] = [];
-  for (const plain of copiesOfPlains(objects, layerId)) {
+  for (const plain of copiesOfPlains(doc.objects(), pasted, layerId)) {
     const model = instantiateModel(plain);
-    if (!model) continue;
-    addMeshFor(model);
-    added.push(model);
+    if (model) added.push(model);
   }
-  objectStore.setState({ objects: [...objectStore.getState().objects, ...added] });
+  doc.setObjects([...doc.objects(), ...added]);
   layerStore.getState().requestExpand(layerId);
   const editor = editorStore.getState();
   editor.selectObjects(added.map((m) => m.id));
   editor.setToolMode('move');
-  getSceneSink()?.updateTransformMode();
   playSfx('pop');
   notify(t('notify.pastedCount', { count: added.length }), { severity: 'success', duration: 1500 });
-  store.commitPendingSnapshot();
+  doc.commitPendingSnapshot();
   return added.length > 0;
 }

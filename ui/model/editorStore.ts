@@ -1,8 +1,6 @@
 import { createStore } from 'zustand/vanilla';
 import { subscribeWithSelector } from 'zustand/middleware';
 import { t } from '../foundation/i18n';
-import { layerStore } from './layerStore';
-import { objectStore } from './objectStore';
 import { readPreference, writePreference } from './preferenceStorage';
 
 // Choosing any other tool than these clears the selection.
@@ -96,20 +94,6 @@ function readPartsLabelMode(): PartsLabelDisplayMode {
   return (PARTS_LABEL_DISPLAY_MODES as readonly string[]).includes(stored ?? '') ? (stored as PartsLabelDisplayMode) : 'none';
 }
 
-/** When the selected objects all lie in one folder, that folder becomes the active one. */
-export function syncActiveLayerToSelection(ids: readonly string[]): void {
-  const wanted = new Set(ids);
-  let folder: number | null = null;
-  for (const model of objectStore.getState().objects) {
-    if (!wanted.has(model.id)) continue;
-    if (folder === null) folder = model.layerId;
-    else if (folder !== model.layerId) return;
-  }
-  if (folder === null) return;
-  const layers = layerStore.getState();
-  if (layers.activeLayerId !== folder) layers.setActiveLayer(folder);
-}
-
 /** The primary selection, else the last selected id, else null. */
 export function selectPrimaryId(state: Pick<EditorState, 'primarySelectionId' | 'selectedObjectIds'>): string | null {
   return state.primarySelectionId ?? state.selectedObjectIds[state.selectedObjectIds.length - 1] ?? null;
@@ -157,7 +141,6 @@ export const editorStore = createStore<EditorState>()(
     },
     selectObject(id) {
       set({ selectedObjectIds: id === null ? [] : [id], selectedFolderId: null, primarySelectionId: id, maniLocate: 1 });
-      syncActiveLayerToSelection(id === null ? [] : [id]);
     },
     toggleSelectObject(id) {
       const { selectedObjectIds, primarySelectionId } = get();
@@ -171,14 +154,12 @@ export const editorStore = createStore<EditorState>()(
         if (primary === null) primary = id;
       }
       set({ selectedObjectIds: ids, primarySelectionId: primary, selectedFolderId: null, maniLocate: 1 });
-      syncActiveLayerToSelection(ids);
     },
     selectObjects(ids) {
       const list = [...ids];
       const current = get().primarySelectionId;
       const primary = current !== null && list.includes(current) ? current : (list[0] ?? null);
       set({ selectedObjectIds: list, primarySelectionId: primary, selectedFolderId: null, maniLocate: 1 });
-      syncActiveLayerToSelection(list);
     },
     clearSelection() {
       set({ selectedObjectIds: [], selectedFolderId: null, primarySelectionId: null, maniLocate: 1 });

@@ -13,13 +13,24 @@ import {
   nextLayerId,
   repairLayers,
 } from './layerTree';
-import { objectStore } from './objectStore';
 import type { LayerRecord } from './types';
+
+/**
+ * A finished folder edit, as the document sees it: the folders before it and
+ * which folders went (with or without their objects). The object store answers
+ * every edit: it makes it one undo step and carries it out on the objects.
+ */
+export interface FolderEdit {
+  layersBefore: LayerRecord[];
+  removed?: { ids: number[]; withObjects: boolean };
+}
 
 export interface LayerState {
   layers: LayerRecord[];
   activeLayerId: number;
   requestExpandLayerId: number | null;
+  /** The newest folder edit (a new record per edit); null before the first. */
+  lastFolderEdit: FolderEdit | null;
 
   /** New folder, which becomes the active one. */
   addLayer(name?: string, parentId?: number | null): LayerRecord;
@@ -43,23 +54,6 @@ export interface LayerState {
   clearExpandRequest(): void;
 }
 
-/**
- * Runs a folder change as one undo step. The commit marks the document changed
- * only when folders or objects really changed, so a refused action leaves the
- * dirty flag alone.
- */
-function withLayerHistory(change: () => boolean): boolean {
-  const objects = objectStore.getState();
-  objects.saveSnapshot();
-  let acted = false;
-  try {
-    acted = change();
-  } finally {
-    objects.commitPendingSnapshot();
-  }
-  return acted;
-}
-
 export const layerStore = createStore<LayerState>()(
   subscribeWithSelector((set, get) => {
     const makeLayer = (name?: string, parentId?: number | null): LayerRecord => {
@@ -81,6 +75,15 @@ export const layerStore = createStore<LayerState>()(
       return layer;
     };
 
+    /** Runs a folder edit; when it acted, announces it (a refused one leaves no trace). */
+    const withLayerHistory = (change: () => boolean, removed?: () => FolderEdit['removed']): boolean => {
+      const layersBefore = get().layers;
+      const gone = removed?.();
+      const acted = change();
+      if (acted) set({ lastFolderEdit: gone ? { layersBefore, removed: gone } : { layersBefore } });
+      return acted;
+    };
+
     const mapLayer = (id: number, fn: (l: LayerRecord) => LayerRecord): boolean => {
       const layers = get().layers;
       const index = layers.findIndex((l) => l.id === id);
@@ -95,6 +98,7 @@ export const layerStore = createStore<LayerState>()(
       layers: [createDefaultLayer()],
       activeLayerId: 0,
       requestExpandLayerId: null,
+      lastFolderEdit: null,
 
       addLayer(name, parentId) {
         let layer: LayerRecord | null = null;
@@ -108,30 +112,34 @@ export const layerStore = createStore<LayerState>()(
       addLayerNoHistory: makeLayer,
 
       removeLayer(id) {
+        // Its objects move to the root (the object store does that).
         return withLayerHistory(() => {
           const { layers, activeLayerId } = get();
           const layer = findLayer(layers, id);
           if (id === 0 || !layer) return false;
-          const objects = objectStore.getState();
-          for (const model of objects.objects) if (model.layerId === id) objects.updateObject(model.id, { layerId: 0 });
           const next = layers.filter((l) => l.id !== id).map((l) => (l.parentId === id ? { ...l, parentId: layer.parentId } : l));
           set({ layers: next, activeLayerId: activeLayerId === id ? 0 : activeLayerId });
           return true;
-        });
+        }, () => ({ ids: [id], withObjects: false }));
       },
 
       removeLayerWithDescendants(id) {
-        return withLayerHistory(() => {
-          const { layers, activeLayerId } = get();
-          if (id === 0 || !findLayer(layers, id)) return false;
-          const gone = collectDescendantLayerIds(layers, id);
+        // Their objects go with them (the object store removes them).
+        const goneOf = () => {
+          const gone = collectDescendantLayerIds(get().layers, id);
           gone.add(id);
-          const objects = objectStore.getState();
-          const ids = objects.objects.filter((m) => gone.has(m.layerId)).map((m) => m.id);
-          objects.removeObjectsByIdsNoHistory(ids);
-          set({ layers: layers.filter((l) => !gone.has(l.id)), activeLayerId: gone.has(activeLayerId) ? 0 : activeLayerId });
-          return true;
-        });
+          return gone;
+        };
+        return withLayerHistory(
+          () => {
+            const { layers, activeLayerId } = get();
+            if (id === 0 || !findLayer(layers, id)) return false;
+            const gone = goneOf();
+            set({ layers: layers.filter((l) => !gone.has(l.id)), activeLayerId: gone.has(activeLayerId) ? 0 : activeLayerId });
+            return true;
+          },
+          () => ({ ids: [...goneOf()], withObjects: true }),
+        );
       },
 
       updateLayer(id, patch) {

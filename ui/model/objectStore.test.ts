@@ -100,7 +100,7 @@ describe('undo and redo', () => {
     expect(store().objects[0]).toBe(before[0]);
     expect(store().objects[2]).toBe(before[2]);
     expect(store().objects[1]).not.toBe(before[1]);
-    expect(scene.calls).toEqual([`removeMesh:${ids[1]}`, `addMesh:${ids[1]}`]);
+    expect(scene.calls).toEqual([`rebuildMesh:${ids[1]}`]);
     expect(store().objects[1].position.x).toBe(0);
   });
 

@@ -9,10 +9,11 @@ import { playSfx } from '../foundation/sfx';
 import * as arrange from './arrangeActions';
 import { settleArranging } from './arrangeGuard';
 import * as clipboard from './clipboardActions';
-import { nextDisplayId, resetDisplayIdCounter } from './displayIds';
+import { resetDisplayIdCounter } from './displayIds';
+import { ANIM_PAUSE_MS, ANIM_STEP_MS, instantiateModel, selectedPlainsOf, type DocumentAccess } from './documentAccess';
 import { editorStore, type PictureData } from './editorStore';
 import { historyStore } from './historyStore';
-import { layerStore } from './layerStore';
+import { layerStore, type FolderEdit } from './layerStore';
 import { copyLayers, insertInGroup, isEffectivelyLocked, isEffectivelyVisible, layersEqual } from './layerTree';
 import { MergedModel, modelFromPlain, type AnyModel, ExtrudeModel } from './models';
 import { applyPlainPatches, diffObjectPlains } from './plainDiff';
@@ -40,12 +41,11 @@ import {
   defaultObjectName,
   replacePreviewSize,
 } from './records';
-import { addMeshFor, getSceneSink, meshOf, removeMeshOf } from './sceneSink';
+import { getSceneSink } from './sceneSink';
 import { links, type DmeshLike } from './linkHooks';
 import type { FaceKey, LayerRecord, ObjectPlain, ObjectType, PlainPatch, Quat, StandardLike, Vec3 } from './types';
 
-export const ANIM_STEP_MS = 300;
-export const ANIM_PAUSE_MS = 150;
+export { ANIM_PAUSE_MS, ANIM_STEP_MS, instantiateModel };
 export const ADD_OBJECT_OFFSET_M = 0.15;
 
 /** The one open snapshot of the document. */
@@ -90,9 +90,9 @@ export interface ObjectState {
   /** Live change without an undo step (drags); see `commitObjectEdit` for finished edits. */
   updateObject(id: string, patch: PlainPatch): boolean;
   /** A finished edit (on commit or blur) as one undo step that marks the document changed. */
-  commitObjectEdit(id: string, patch: PlainPatch, options?: { rebuildMesh?: boolean }): boolean;
+  commitObjectEdit(id: string, patch: PlainPatch): boolean;
   /** Several finished edits as one undo step. */
-  commitObjectEdits(edits: readonly ObjectEdit[], options?: { rebuildMesh?: boolean }): boolean;
+  commitObjectEdits(edits: readonly ObjectEdit[]): boolean;
   moveObjectToLayer(id: string, layerId: number, beforeId: string | null): boolean;
   clearAll(): void;
   selectAll(): boolean;
@@ -125,6 +125,8 @@ export interface ObjectState {
 }
 
 let pending: PendingSnapshot | null = null;
+/** The folders a commit records as "after" while a folder edit ends the step before it. */
+let foldersAfterOverride: LayerRecord[] | null = null;
 
 export function hasPendingSnapshot(): boolean {
   return pending !== null;
@@ -135,13 +137,12 @@ export function dropPendingSnapshot(): void {
   pending = null;
 }
 
-/** The model of a record, with the next display number when it has none. */
-export function instantiateModel(plain: ObjectPlain): AnyModel | null {
-  const numbered = plain.displayId === undefined ? ({ ...plain, displayId: nextDisplayId() } as ObjectPlain) : plain;
-  return modelFromPlain(numbered);
-}
-
-/** The only way an existing object changes: a new instance from its record plus a patch. */
+/**
+ * The only way an existing object changes: a new instance from its record plus
+ * a patch, with the old one's appearance state. Meshes are not touched here: the
+ * engine follows the object list and brings the mesh of every replaced instance
+ * in line with its record.
+ */
 export function replaceModel(model: AnyModel, patch: PlainPatch): AnyModel {
   const plain = model.toPlain();
   const next: Record<string, unknown> = { ...plain, ...patch };
@@ -155,33 +156,12 @@ export function replaceModel(model: AnyModel, patch: PlainPatch): AnyModel {
   }
   const fresh = modelFromPlain(writePlain(next)) as AnyModel;
   fresh.inheritAppearanceState(model);
-  const mesh = meshOf(model.id);
-  if (mesh) {
-    fresh.attachMesh(mesh);
-    if (patch.color) fresh.updateSelectionBaseColor(patch.color);
-  }
-  const sink = getSceneSink();
-  sink?.notifyModelReplaced(fresh.id, fresh);
-  sink?.syncDrawModeForMesh(fresh.id, fresh);
   return fresh;
 }
 
 /** The selected objects' records in selection order, primary first. */
 export function selectedPlainsPrimaryFirst(filter?: (model: AnyModel) => boolean): ObjectPlain[] {
-  const { selectedObjectIds, primarySelectionId } = editorStore.getState();
-  const byId = new Map(objectStore.getState().objects.map((m) => [m.id, m]));
-  const ids = [...selectedObjectIds];
-  const at = primarySelectionId === null ? -1 : ids.indexOf(primarySelectionId);
-  if (at > 0) {
-    ids.splice(at, 1);
-    ids.unshift(primarySelectionId as string);
-  }
-  const out: ObjectPlain[] = [];
-  for (const id of ids) {
-    const model = byId.get(id);
-    if (model && (!filter || filter(model))) out.push(model.toPlain());
-  }
-  return out;
+  return selectedPlainsOf(objectStore.getState().objects, filter);
 }
 
 const STANDARD_CONSTRUCTORS: Record<string, () => ObjectPlain> = {
@@ -235,7 +215,7 @@ export const objectStore = createStore<ObjectState>()(
       pending = null;
       const after = get().objects.map((m) => m.toPlain());
       const selectedIds = editorStore.getState().selectedObjectIds;
-      const layers = layerStore.getState().layers;
+      const layers = foldersAfterOverride ?? layerStore.getState().layers;
       const { patches, inversePatches } = diffObjectPlains(before.objects, after);
       const foldersChanged = !layersEqual(before.layers, layers);
       const selectionSame = before.selectedIds.length === selectedIds.length && before.selectedIds.every((id, i) => id === selectedIds[i]);
@@ -269,7 +249,6 @@ export const objectStore = createStore<ObjectState>()(
     const append = (plain: ObjectPlain): AnyModel | null => {
       const model = instantiateModel(plain);
       if (!model) return null;
-      addMeshFor(model);
       set({ objects: [...get().objects, model] });
       layerStore.getState().requestExpand(model.layerId);
       return model;
@@ -280,7 +259,6 @@ export const objectStore = createStore<ObjectState>()(
       const objects = get().objects;
       const kept = objects.filter((m) => !gone.has(m.id));
       if (kept.length === objects.length) return false;
-      for (const m of objects) if (gone.has(m.id)) removeMeshOf(m.id);
       set({ objects: kept });
       const editor = editorStore.getState();
       if (editor.selectedObjectIds.some((id) => gone.has(id))) editor.clearSelection();
@@ -315,11 +293,52 @@ export const objectStore = createStore<ObjectState>()(
           } else {
             update(id, { defaultPaintId: paintId });
           }
-          getSceneSink()?.rebuildMesh(id);
         }
         return true;
       };
       return options.deferHistory ? run() : step(run);
+    };
+
+    /**
+     * A folder edit is one undo step: a step still open ends with the folders of
+     * before the edit, then the edit's step records what it did to the objects
+     * (the objects of a removed folder move to the root or go with it).
+     */
+    const answerFolderEdit = (edit: FolderEdit): void => {
+      foldersAfterOverride = edit.layersBefore;
+      try {
+        settleArranging();
+        commit();
+      } finally {
+        foldersAfterOverride = null;
+      }
+      pending = { ...snapshotNow(), layers: copyLayers(edit.layersBefore) };
+      try {
+        const removed = edit.removed;
+        if (removed) {
+          const gone = new Set(removed.ids);
+          const ids = get()
+            .objects.filter((m) => gone.has(m.layerId))
+            .map((m) => m.id);
+          if (removed.withObjects) removeNoHistory(ids);
+          else for (const id of ids) update(id, { layerId: 0 });
+        }
+      } finally {
+        commit();
+      }
+    };
+    layerStore.subscribe((s, prev) => {
+      if (s.lastFolderEdit !== prev.lastFolderEdit && s.lastFolderEdit) answerFolderEdit(s.lastFolderEdit);
+    });
+
+    // The store as the arranging and clipboard actions see it.
+    const doc: DocumentAccess = {
+      objects: () => get().objects,
+      setObjects: (objects) => set({ objects }),
+      updateObject: (id, patch) => update(id, patch),
+      removeObjectsByIdsNoHistory: (ids) => removeNoHistory(ids),
+      saveSnapshot: () => saveSnapshot(),
+      commitPendingSnapshot: () => get().commitPendingSnapshot(),
     };
 
     return {
@@ -357,7 +376,7 @@ export const objectStore = createStore<ObjectState>()(
             const a = data.aspectRatio > 0 ? data.aspectRatio : 1;
             const width = a >= 1 ? 0.3 : 0.3 * a;
             const height = a >= 1 ? 0.3 / a : 0.3;
-            const target = getSceneSink()?.getOrbitTarget() ?? null;
+            const target = getSceneSink()?.orbitTarget() ?? null;
             position = { x: target?.x ?? 0, y: 0, z: target?.z ?? 0 };
             quaternion = { x: 0, y: 0, z: 0, w: 1 };
             size = { x: width, y: 0, z: height };
@@ -422,15 +441,9 @@ export const objectStore = createStore<ObjectState>()(
           const record = { ...applyStandardToPlain(make(), standard, setId), position: { ...position }, layerId: activeLayerId() } as ObjectPlain;
           const model = instantiateModel(writePlain(record));
           if (!model) return null;
-          let resized = false;
-          if (model instanceof ExtrudeModel && model.extrudeShape === 'text') resized = model.syncTextSizeWithAspect();
-          addMeshFor(model);
-          if (resized) {
-            const mesh = meshOf(model.id);
-            if (mesh) model.rebuildMeshInPlace(mesh, model.size, model.position);
-          }
+          // A printable text takes the width its height and letters give before its mesh is built.
+          if (model instanceof ExtrudeModel && model.extrudeShape === 'text') model.syncTextSizeWithAspect();
           set({ objects: [...get().objects, model] });
-          if (resized) getSceneSink()?.refreshOutlineFor(model.id);
           layerStore.getState().requestExpand(model.layerId);
           return model.id;
         });
@@ -528,8 +541,6 @@ export const objectStore = createStore<ObjectState>()(
           const objects = get().objects.slice();
           objects[objects.indexOf(old)] = model;
           set({ objects });
-          removeMeshOf(id);
-          addMeshFor(model);
           return true;
         });
       },
@@ -559,19 +570,16 @@ export const objectStore = createStore<ObjectState>()(
 
       updateObject: update,
 
-      commitObjectEdit(id, patch, options) {
-        return get().commitObjectEdits([{ id, patch }], options);
+      commitObjectEdit(id, patch) {
+        return get().commitObjectEdits([{ id, patch }]);
       },
 
-      commitObjectEdits(edits, options = {}) {
+      commitObjectEdits(edits) {
         const existing = new Set(get().objects.map((m) => m.id));
         const targets = edits.filter((e) => existing.has(e.id));
         if (targets.length === 0) return false;
         saveSnapshot();
-        for (const edit of targets) {
-          update(edit.id, edit.patch);
-          if (options.rebuildMesh !== false) getSceneSink()?.rebuildMesh(edit.id);
-        }
+        for (const edit of targets) update(edit.id, edit.patch);
         return commit();
       },
 
@@ -590,7 +598,6 @@ export const objectStore = createStore<ObjectState>()(
       clearAll() {
         settleArranging();
         pending = null;
-        for (const m of get().objects) removeMeshOf(m.id);
         editorStore.getState().clearSelection();
         historyStore.getState().clearHistory();
         layerStore.getState().resetToDefault();
@@ -636,7 +643,6 @@ export const objectStore = createStore<ObjectState>()(
 
       restoreSnapshot(plains, selectedIds) {
         settleArranging();
-        for (const m of get().objects) removeMeshOf(m.id);
         const { plains: checked, issues } = readPlainList(plains, { source: 'restoreSnapshot' });
         // Numbers continue after the largest one present before the rest are numbered.
         resetDisplayIdCounter(checked);
@@ -645,7 +651,6 @@ export const objectStore = createStore<ObjectState>()(
           const model = instantiateModel(plain);
           if (model) models.push(model);
         }
-        for (const model of models) addMeshFor(model);
         set({ objects: models });
         const present = new Set(models.map((m) => m.id));
         editorStore.getState().selectObjects(selectedIds.filter((id) => present.has(id)));
@@ -657,50 +662,37 @@ export const objectStore = createStore<ObjectState>()(
         layerStore.getState().applyHistoryLayers(layers);
         const current = get().objects;
         type Slot = AnyModel | ObjectPlain;
-        const touched: ObjectPlain[] = [];
-        const slots = applyPlainPatches<Slot>(current, patches, (plain) => {
-          touched.push(plain);
-          return plain;
-        });
-        // Patches address whole records by index, so a model at a replaced or removed
-        // index never survives; its mesh goes unless its record comes back.
-        const touchedIds = new Set(touched.map((p) => p.id));
-        for (const p of patches) {
-          const old = current[p.path[1] as number];
-          if ((p.op === 'replace' || p.op === 'remove') && old && !touchedIds.has(old.id)) removeMeshOf(old.id);
-        }
+        // Records the patches touched become new models; every other record keeps its
+        // instance, so the engine rebuilds exactly the touched objects' meshes.
+        const slots = applyPlainPatches<Slot>(current, patches, (plain) => plain);
         const objects: AnyModel[] = [];
         for (const slot of slots) {
           if (isModelSlot(slot)) {
             objects.push(slot);
             continue;
           }
-          removeMeshOf(slot.id);
           const model = instantiateModel(slot);
-          if (!model) continue;
-          addMeshFor(model);
-          objects.push(model);
+          if (model) objects.push(model);
         }
         set({ objects });
-        getSceneSink()?.applyAllObjectVisibilities();
         editorStore.getState().selectObjects(selectedIds);
       },
 
-      copySelected: () => clipboard.copySelected(),
-      cutSelected: () => clipboard.cutSelected(),
-      paste: () => clipboard.paste(),
+      copySelected: () => clipboard.copySelected(doc),
+      cutSelected: () => clipboard.cutSelected(doc),
+      paste: () => clipboard.paste(doc),
 
-      copyForPartsFigure: () => arrange.copyForPartsFigure(),
-      groupSelected: () => arrange.groupSelected(),
-      ungroupSelected: () => arrange.ungroupSelected(),
-      placeOnFloor: () => arrange.placeOnFloor(),
-      dropOnFloor: () => arrange.dropOnFloor(),
-      alignSelected: (axis, mode) => arrange.alignSelected(axis, mode),
-      distributeSelected: (axis) => arrange.distributeSelected(axis),
-      getAlignLengthCandidates: () => arrange.getAlignLengthCandidates(),
-      alignLengthSelected: (length) => arrange.alignLengthSelected(length),
-      mergeSelected: (operation) => arrange.mergeSelected(operation),
-      unmergeSelected: () => arrange.unmergeSelected(),
+      copyForPartsFigure: () => arrange.copyForPartsFigure(doc),
+      groupSelected: () => arrange.groupSelected(doc),
+      ungroupSelected: () => arrange.ungroupSelected(doc),
+      placeOnFloor: () => arrange.placeOnFloor(doc),
+      dropOnFloor: () => arrange.dropOnFloor(doc),
+      alignSelected: (axis, mode) => arrange.alignSelected(doc, axis, mode),
+      distributeSelected: (axis) => arrange.distributeSelected(doc, axis),
+      getAlignLengthCandidates: () => arrange.getAlignLengthCandidates(doc),
+      alignLengthSelected: (length) => arrange.alignLengthSelected(doc, length),
+      mergeSelected: (operation) => arrange.mergeSelected(doc, operation),
+      unmergeSelected: () => arrange.unmergeSelected(doc),
     };
   }),
 );
@@ -712,7 +704,6 @@ function isModelSlot(slot: unknown): slot is AnyModel {
 /** Undo of the newest step; false when there is none. */
 export function applyUndo(): boolean {
   const store = objectStore.getState();
-  getSceneSink()?.commitPendingWheelEdit?.();
   store.commitPendingSnapshot();
   const history = historyStore.getState();
   if (!history.canUndo()) return false;
@@ -725,10 +716,30 @@ export function applyUndo(): boolean {
 /** Redo of the newest undone step; false when there is none. */
 export function applyRedo(): boolean {
   const store = objectStore.getState();
-  getSceneSink()?.commitPendingWheelEdit?.();
   store.commitPendingSnapshot();
   const entry = historyStore.getState().popRedo();
   if (!entry) return false;
   store.applyHistoryPatches(entry.patches, entry.selectedIdsAfter, entry.layersAfter);
   return true;
 }
+
+/** When the selected objects all lie in one folder, that folder becomes the active one. */
+export function syncActiveLayerToSelection(ids: readonly string[]): void {
+  if (ids.length === 0) return;
+  const wanted = new Set(ids);
+  let folder: number | null = null;
+  for (const model of objectStore.getState().objects) {
+    if (!wanted.has(model.id)) continue;
+    if (folder === null) folder = model.layerId;
+    else if (folder !== model.layerId) return;
+  }
+  if (folder === null) return;
+  const layers = layerStore.getState();
+  if (layers.activeLayerId !== folder) layers.setActiveLayer(folder);
+}
+
+// The editor store knows ids only; the folder of a new selection is the document's business.
+editorStore.subscribe(
+  (s) => s.selectedObjectIds,
+  (ids) => syncActiveLayerToSelection(ids),
+);

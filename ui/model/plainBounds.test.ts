@@ -1,6 +1,5 @@
 import type { BufferGeometry, Mesh } from 'three';
 import { describe, expect, it } from 'vitest';
-import '../geometry';
 import { MAX_PROFILE_POINTS } from '../geometry/waveSheet';
 import { SCREW_LENGTHS_MM } from '../geometry/screwStandards';
 import { solidGeometryForPlain } from '../geometry/solidShapes';

@@ -1,27 +1,18 @@
-// What the document stores need of the 3D engine. The engine implements this
-// and registers itself when it starts; without one (tests, start-up) the stores
-// keep the document alone and build no meshes.
-import type { Object3D } from 'three';
-import type { ModelBase } from './modelBase';
+// What the document's actions need of the 3D engine beyond the meshes (which
+// the engine keeps in step with the object store by itself): the animated
+// moves of arranging, the camera shake of a landing, how far the selection can
+// drop, and two read-outs. The engine registers itself when it is built;
+// without one (tests, tools) the actions finish at once and measure nothing.
+import type { Box3 } from 'three';
 import type { Vec3 } from './types';
 
 export type Easing = 'linear' | 'easeIn' | 'easeOut' | 'easeInOut';
 
 export interface SceneSink {
-  /** Builds the mesh of a model (the engine normally calls `model.createMesh()`). */
-  buildMesh?(model: ModelBase): Object3D;
-  addMesh(id: string, mesh: Object3D, model: ModelBase): void;
-  removeMesh(id: string): void;
-  getMesh(id: string): Object3D | null;
-  rebuildMesh(id: string): void;
-  notifyModelReplaced(id: string, model: ModelBase): void;
-  syncDrawModeForMesh(id: string, model: ModelBase): void;
-  refreshOutlineFor(id: string): void;
-  applyAllObjectVisibilities(): void;
   /** The orbit controls' target, or null without controls. */
-  getOrbitTarget(): Vec3 | null;
-  refreshManipulatorPosition(): void;
-  updateTransformMode(): void;
+  orbitTarget(): Vec3 | null;
+  /** World box of an object's mesh; null when it has none. */
+  worldBoxOf(id: string): Box3 | null;
   playCameraShake(): void;
   animateSelectionVerticalOffset(startYById: Map<string, number>, delta: number, durationMs: number, done: () => void): void;
   animateObjectsTranslation(
@@ -31,11 +22,10 @@ export interface SceneSink {
     done: () => void,
     easing: Easing,
   ): void;
+  /** Stops the running object animations where they are, without their completion (the step is being settled). */
+  finishAnimations(): void;
+  /** How far the selected objects can fall before they rest on something (0 when they cannot). */
   computeDropDistanceForSelection(): Promise<number>;
-  /** Jumps running object animations to their end (an arranging step is being settled). */
-  finishAnimations?(): void;
-  /** Commits an open wheel edit before undo and redo. */
-  commitPendingWheelEdit?(): void;
 }
 
 let sink: SceneSink | null = null;
@@ -49,26 +39,4 @@ export function registerSceneSink(next: SceneSink | null): () => void {
 
 export function getSceneSink(): SceneSink | null {
   return sink;
-}
-
-/** Builds and registers the mesh of a model when an engine is there. */
-export function addMeshFor(model: ModelBase): void {
-  const s = sink;
-  if (!s) return;
-  let mesh: Object3D;
-  try {
-    mesh = s.buildMesh ? s.buildMesh(model) : model.createMesh();
-  } catch (error) {
-    console.error(`mesh of ${model.type} ${model.id} could not be built`, error);
-    return;
-  }
-  s.addMesh(model.id, mesh, model);
-}
-
-export function removeMeshOf(id: string): void {
-  sink?.removeMesh(id);
-}
-
-export function meshOf(id: string): Object3D | null {
-  return sink?.getMesh(id) ?? null;
 }

@@ -6,10 +6,11 @@ import { editorStore } from './editorStore';
 import { historyStore } from './historyStore';
 import { layerStore } from './layerStore';
 import { substituteMeshBuilder } from './meshBuilders';
-import type { ModelBase } from './modelBase';
+import { meshWorldBox, type ModelBase } from './modelBase';
 import { objectStore } from './objectStore';
 import { registerSceneSink, type SceneSink } from './sceneSink';
 import type { ObjectPlain, Vec3 } from './types';
+import type { Box3 } from 'three';
 
 /** A box mesh of the record's size with an edge-line child, placed like the record. */
 export function boxMeshOf(plain: ObjectPlain): Object3D {
@@ -31,44 +32,71 @@ export function useBoxMeshBuilders(): void {
   substituteMeshBuilder(boxMeshOf);
 }
 
+/**
+ * Mirrors the object store as the engine does: a box mesh per object, built
+ * when an object appears, rebuilt when its model instance changes, dropped
+ * when it goes. `calls` logs every mesh step and the camera shakes.
+ */
 export class TestScene implements SceneSink {
+  private static active: TestScene | null = null;
   meshes = new Map<string, Object3D>();
   calls: string[] = [];
   pendingAnimations: (() => void)[] = [];
   dropDistance = 0;
-  orbitTarget: Vec3 | null = null;
+  target: Vec3 | null = null;
+  private shown = new Map<string, ModelBase>();
+  private readonly unsubscribe: () => void;
+
+  constructor() {
+    TestScene.active?.dispose();
+    TestScene.active = this;
+    for (const model of objectStore.getState().objects) this.show(model);
+    this.unsubscribe = objectStore.subscribe((s, prev) => {
+      if (s.objects !== prev.objects) this.follow(s.objects);
+    });
+  }
+
+  dispose(): void {
+    this.unsubscribe();
+    if (TestScene.active === this) TestScene.active = null;
+  }
+
+  private follow(objects: readonly ModelBase[]): void {
+    const ids = new Set(objects.map((m) => m.id));
+    for (const id of [...this.shown.keys()]) {
+      if (ids.has(id)) continue;
+      this.calls.push(`removeMesh:${id}`);
+      this.meshes.delete(id);
+      this.shown.delete(id);
+    }
+    for (const model of objects) {
+      const before = this.shown.get(model.id);
+      if (before === model) continue;
+      this.calls.push(before ? `rebuildMesh:${model.id}` : `addMesh:${model.id}`);
+      this.show(model);
+    }
+  }
+
+  private show(model: ModelBase): void {
+    const mesh = this.buildMesh(model);
+    this.meshes.set(model.id, mesh);
+    this.shown.set(model.id, model);
+    model.attachMesh(mesh);
+  }
 
   buildMesh(model: ModelBase): Object3D {
     return boxMeshOf(model.toPlain());
   }
-  addMesh(id: string, mesh: Object3D, model: ModelBase): void {
-    this.calls.push(`addMesh:${id}`);
-    this.meshes.set(id, mesh);
-    model.attachMesh(mesh);
-  }
-  removeMesh(id: string): void {
-    this.calls.push(`removeMesh:${id}`);
-    this.meshes.delete(id);
-  }
   getMesh(id: string): Object3D | null {
     return this.meshes.get(id) ?? null;
   }
-  rebuildMesh(id: string): void {
-    this.calls.push(`rebuildMesh:${id}`);
-    const model = objectStore.getState().objects.find((m) => m.id === id);
-    if (model) this.meshes.set(id, this.buildMesh(model));
+  orbitTarget(): Vec3 | null {
+    return this.target;
   }
-  notifyModelReplaced(): void {}
-  syncDrawModeForMesh(): void {}
-  refreshOutlineFor(id: string): void {
-    this.calls.push(`refreshOutlineFor:${id}`);
+  worldBoxOf(id: string): Box3 | null {
+    const mesh = this.meshes.get(id);
+    return mesh ? meshWorldBox(mesh) : null;
   }
-  applyAllObjectVisibilities(): void {}
-  getOrbitTarget(): Vec3 | null {
-    return this.orbitTarget;
-  }
-  refreshManipulatorPosition(): void {}
-  updateTransformMode(): void {}
   playCameraShake(): void {
     this.calls.push('cameraShake');
   }
@@ -77,6 +105,9 @@ export class TestScene implements SceneSink {
   }
   animateObjectsTranslation(_s: Map<string, Vec3>, _d: Map<string, Vec3>, _ms: number, done: () => void): void {
     this.pendingAnimations.push(done);
+  }
+  finishAnimations(): void {
+    this.pendingAnimations = [];
   }
   computeDropDistanceForSelection(): Promise<number> {
     return Promise.resolve(this.dropDistance);

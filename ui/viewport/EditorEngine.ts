@@ -1,88 +1,55 @@
 // The one 3D engine of the page. It mirrors the document (it never owns it):
-// the object store registers and rebuilds meshes through the scene-sink
-// interface, and the engine follows the editor, folder and mode stores. The
-// work is split over modules by concern; this class wires them together and
-// is the one door the other subsystems use.
-import { Box3, Quaternion, Vector2, Vector3, type Camera, type Mesh, type Object3D, type OrthographicCamera, type PerspectiveCamera, type Texture } from 'three';
+// its mesh registry follows the object store and keeps one mesh per object in
+// line with the object's record, and the engine follows the editor, folder,
+// mode and theme stores. The work is split over modules by concern (meshes,
+// keys, object animations, selection, cameras); this class wires them
+// together and is the one door the other subsystems use.
+import { Vector2, Vector3, type Box3, type Camera, type Mesh, type Object3D, type OrthographicCamera, type PerspectiveCamera, type Texture } from 'three';
 import { CSS2DRenderer } from 'three/examples/jsm/renderers/CSS2DRenderer.js';
 import type { OrbitControls } from 'three/examples/jsm/controls/OrbitControls.js';
-import { createNoise2D } from 'simplex-noise';
 import { settingsStore, defaultPixelRatioStep, type SettingsState } from '../foundation/settingsStore';
 import { PIXEL_RATIO_STEPS } from '../foundation/settingsKeys';
-import { registerThemeViewport } from '../foundation/theme';
+import { currentThemeViewportColors, themeStore } from '../foundation/theme';
+import type { ViewportColors } from '../foundation/themeTokens';
 import { notify } from '../foundation/notify';
-import { t, i18n } from '../foundation/i18n';
+import { t } from '../foundation/i18n';
 import { playSfx } from '../foundation/sfx';
-import { editorStore, type DrawMode, type EditorState } from '../model/editorStore';
+import { editorStore, type DrawMode } from '../model/editorStore';
 import { appModeStore } from '../model/appModeStore';
-import { layerStore } from '../model/layerStore';
 import { objectStore, applyUndo, applyRedo } from '../model/objectStore';
-import { isEffectivelyLocked, isEffectivelyVisible } from '../model/layerTree';
 import { registerSceneSink, type Easing, type SceneSink } from '../model/sceneSink';
 import type { ModelBase } from '../model/modelBase';
 import type { Vec3 } from '../model/types';
 import { AutoQuality, FpsMeter } from './autoQuality';
+import type { FrameClock } from './frameClock';
 import { CameraRig, HOME_CAMERA_TARGET, isViewFace, type ViewFace } from './cameraRig';
-import { applyDrawMode } from './drawModes';
-import { easeInCubic, easeOutCubic, runAnimation, type FrameClock } from './frameClock';
-import { setEdgeToolActive, setMaxAnisotropy } from './materials';
-import { disposeObjectTree } from './meshDisposal';
+import { EngineKeys, applyVisibilityShortcut, type CommandKeyHandler } from './engineKeys';
+import { followEditorStores } from './engineStoreFollow';
+import { setMaxAnisotropy } from './materials';
+import { ImportPreview } from './importPreview';
+import { MeshRegistry } from './meshRegistry';
+import type { ManipulatorPort } from './manipulatorPort';
+import { ObjectAnimations } from './objectAnimations';
 import { installAcceleratedRaycast } from './raycastSetup';
-import { CameraKeys, applyWheelAction, cameraKeyOf, createOrbitControls, wheelAction } from './navigation';
+import { CameraKeys, createOrbitControls } from './navigation';
 import { OutlineRenderer } from './outlineRenderer';
 import { browserPlatform, type EnginePlatform, type RendererLike } from './platform';
 import { PreviewSpace } from './previewSpace';
 import { SceneStage, floorLiftScale } from './sceneStage';
+import { dropDistanceForSelection } from './selectionDrop';
 import { ViewSelection } from './viewSelection';
 import { SpaceNavigation, VIEW_CUBE_PX } from './viewCube';
 import { WalkthroughController, walkthroughStore } from './walkthrough';
 
+export type { ManipulatorPort } from './manipulatorPort';
+export type { CommandKeyHandler } from './engineKeys';
+
 type AnyModel = ModelBase;
-
-/** The gizmo manager of the manipulators, when one is plugged in. */
-export interface ManipulatorPort {
-  attachTo(mesh: Object3D, model: AnyModel | null): void;
-  detach(): void;
-  isDragging(): boolean;
-  setVisible(on: boolean): void;
-  /** Per frame: keep handles a constant size on screen. */
-  update?(camera: Camera, width: number, height: number): void;
-  /** A typed character for the value box; true when taken. */
-  beginInputWithChar?(char: string, edgeTool: boolean): boolean;
-  setSnapInverted?(on: boolean): void;
-  dispose?(): void;
-}
-
-/** The command registry's key handling: true when a command took the key. */
-export type CommandKeyHandler = (event: KeyboardEvent, appMode: string) => boolean;
 
 /** Per-frame work of other subsystems (labels, comments, mechanisms). */
 export type FrameHook = (time: number, camera: Camera) => void;
 
-export interface DropDistanceProvider {
-  (selectedIds: readonly string[]): Promise<number>;
-}
-
 const HOVER_NONE = null;
-const SHAKE_MS = 600;
-const SHAKE_AMPLITUDE = 0.0032;
-const SHAKE_ROLL = 0.0037;
-const DROP_MS = 250;
-const IMPORT_SPIN_RAD_PER_S = 0.6;
-
-function isTextField(target: EventTarget | null): boolean {
-  const el = target as HTMLElement | null;
-  if (!el || typeof el.tagName !== 'string') return false;
-  const tag = el.tagName.toLowerCase();
-  return tag === 'input' || tag === 'textarea' || el.isContentEditable === true;
-}
-
-function isMacPlatform(): boolean {
-  return typeof navigator !== 'undefined' && /Mac/i.test(navigator.platform ?? navigator.userAgent ?? '');
-}
-
-const MOTION_PASS_CTRL = new Set(['KeyZ', 'KeyY', 'KeyS', 'KeyO']);
-const MOTION_PASS_PLAIN = new Set(['Escape', 'ShiftLeft', 'ShiftRight', 'KeyV', 'KeyR']);
 
 export class EditorEngine implements SceneSink {
   private static instance: EditorEngine | null = null;
@@ -112,7 +79,10 @@ export class EditorEngine implements SceneSink {
   readonly selection: ViewSelection;
   readonly walkthrough: WalkthroughController;
   readonly clock: FrameClock;
-  private readonly meshes = new Map<string, Object3D>();
+  /** One mesh per object, following the object store. */
+  readonly registry: MeshRegistry;
+  private readonly keys: EngineKeys;
+  private readonly animations: ObjectAnimations;
   private _renderer: RendererLike | null = null;
   private _controls: OrbitControls | null = null;
   private outline: OutlineRenderer | null = null;
@@ -126,14 +96,11 @@ export class EditorEngine implements SceneSink {
   private resizeObserver: ResizeObserver | null = null;
   private readonly listenerCleanups: (() => void)[] = [];
   private settingsUnsubscribe: (() => void) | null = null;
-  private themeUnregister: (() => void) | null = null;
+  private themeUnsubscribe: (() => void) | null = null;
   private sinkUnregister: (() => void) | null = null;
-  private commandKeyHandler: CommandKeyHandler | null = null;
-  private dropDistanceProvider: DropDistanceProvider | null = null;
   // an array, not a set: walking it each frame allocates no iterator
   private readonly frameHooks: FrameHook[] = [];
-  private shaking = false;
-  private importPreview: { mesh: Object3D; lastTime: number } | null = null;
+  private readonly importPreview = new ImportPreview(this.stage.scene);
   readonly cameraKeys: CameraKeys;
   private readonly sizeScratch = new Vector2();
   private orthoLocked = false;
@@ -169,12 +136,47 @@ export class EditorEngine implements SceneSink {
       },
       groundMeshes: () => this.selection.groundMeshes(),
     });
-    this.sinkUnregister = registerSceneSink(this);
-    this.themeUnregister = registerThemeViewport(this);
-    PreviewSpace.setEngine({
-      sceneEnvironment: () => ({ environment: this.stage.scene.environment, environmentIntensity: this.stage.scene.environmentIntensity }),
-      ensurePreviewMeshesVisible: (objects) => this.ensurePreviewMeshesVisible(objects),
+    this.keys = new EngineKeys(this);
+    this.animations = new ObjectAnimations({
+      clock: this.clock,
+      getMesh: (id) => this.getMesh(id),
+      modelOf: (id) => this.modelOf(id),
+      shakeTarget: () => {
+        const controls = this._controls;
+        return controls ? { camera: this.cameras.active, target: this.cameras.target, done: () => controls.update() } : null;
+      },
+      refreshGizmos: () => this.selection.attachGizmos(),
     });
+    this.registry = new MeshRegistry({
+      scene: this.stage.scene,
+      selection: this.selection,
+      outline: () => this.outline,
+      isLiveGesture: () => this.manipulatorPort?.isDragging() ?? false,
+    });
+    this.registry.follow();
+    this.selection.updateHighlights();
+    this.sinkUnregister = registerSceneSink(this);
+    this.followTheme();
+  }
+
+  /** The background, grid and axes take the colours of the theme, now and on every change. */
+  private followTheme(): void {
+    let last: ViewportColors | null = null;
+    const paint = () => {
+      const colors = currentThemeViewportColors();
+      if (colors === last) return;
+      last = colors;
+      try {
+        this.setBackgroundColor(colors.background);
+        this.setGridColor(colors.gridMain, colors.gridSub);
+        this.setAxesColor(colors.axisX, colors.axisZ);
+      } catch (error) {
+        // the page still recolours when the scene cannot
+        console.warn('viewport colours not applied', error);
+      }
+    };
+    paint();
+    this.themeUnsubscribe = themeStore.subscribe(paint);
   }
 
   // ---- read access -------------------------------------------------------
@@ -219,6 +221,12 @@ export class EditorEngine implements SceneSink {
   getOrbitTarget(): Vec3 | null {
     return this._controls ? this.getCameraTarget() : null;
   }
+  orbitTarget(): Vec3 | null {
+    return this.getOrbitTarget();
+  }
+  worldBoxOf(id: string): Box3 | null {
+    return this.registry.worldBoxOf(id);
+  }
   getCurrentPixelRatio(): number | null {
     return this._renderer ? this._renderer.getPixelRatio() : null;
   }
@@ -235,10 +243,10 @@ export class EditorEngine implements SceneSink {
     return this.viewCube;
   }
   get registeredIds(): string[] {
-    return [...this.meshes.keys()];
+    return this.registry.ids;
   }
   meshEntries(): IterableIterator<[string, Object3D]> {
-    return this.meshes.entries();
+    return this.registry.entries();
   }
   isInteractionLocked(): boolean {
     return appModeStore.getState().isCutListOrPrintMode();
@@ -248,7 +256,7 @@ export class EditorEngine implements SceneSink {
 
   /** The command registry's key handling (last step of key-down). */
   setCommandKeyHandler(handler: CommandKeyHandler | null): void {
-    this.commandKeyHandler = handler;
+    this.keys.commandKeyHandler = handler;
   }
   setManipulator(port: ManipulatorPort | null): void {
     this.manipulatorPort?.detach();
@@ -259,9 +267,6 @@ export class EditorEngine implements SceneSink {
   setManipulatorVisible(on: boolean): void {
     this.manipulatorVisible = on;
     this.manipulatorPort?.setVisible(on);
-  }
-  setDropDistanceProvider(provider: DropDistanceProvider | null): void {
-    this.dropDistanceProvider = provider;
   }
   addFrameHook(hook: FrameHook): () => void {
     if (!this.frameHooks.includes(hook)) this.frameHooks.push(hook);
@@ -295,10 +300,7 @@ export class EditorEngine implements SceneSink {
     this.outline = new OutlineRenderer(4, 0x333333, 1);
     this.outline.setSize(element.clientWidth, element.clientHeight);
     this.outline.setEnabled(settings.outlineEnabled);
-    for (const [id, mesh] of this.meshes) {
-      const model = this.modelOf(id);
-      if (model) this.outline.add(mesh, model.type);
-    }
+    this.registry.addAllToOutline(this.outline);
     this.setGridPitchAndDivisions(settings.gridPitchMm / 1000, settings.gridSubDiv);
     this.watchSettings(settings);
 
@@ -373,8 +375,11 @@ export class EditorEngine implements SceneSink {
     this._renderer = null;
     this.settingsUnsubscribe?.();
     this.settingsUnsubscribe = null;
-    this.themeUnregister?.();
+    this.themeUnsubscribe?.();
+    this.themeUnsubscribe = null;
     this.sinkUnregister?.();
+    this.registry.stopFollowing();
+    this.animations.stopObjectMoves();
     this.labelRenderer?.domElement.remove();
     this.labelRenderer = null;
   }
@@ -409,7 +414,7 @@ export class EditorEngine implements SceneSink {
       this.listen(canvas, 'mousedown', (e: MouseEvent) => this.selection.onMouseDown(e));
       this.listen(canvas, 'mousemove', (e: MouseEvent) => this.selection.onMouseMove(e));
       this.listen(canvas, 'dblclick', () => this.focusOnSelection());
-      this.listen(canvas, 'wheel', (e: WheelEvent) => this.onWheel(e), { capture: true, passive: false });
+      this.listen(canvas, 'wheel', (e: WheelEvent) => this.keys.onWheel(e), { capture: true, passive: false });
     }
     if (typeof window !== 'undefined') {
       this.listen(window, 'mouseup', (e: MouseEvent) => this.selection.onMouseUp(e));
@@ -417,91 +422,29 @@ export class EditorEngine implements SceneSink {
       this.listen(window, 'keyup', (e: KeyboardEvent) => this.onKeyUp(e));
       this.listen(window, 'blur', () => this.cameraKeys.reset());
     }
-    setEdgeToolActive(editorStore.getState().toolMode === 'edge');
-    this.subscribeStores();
+    // eslint-disable-next-line @typescript-eslint/no-this-alias
+    const engine = this;
+    this.listenerCleanups.push(
+      ...followEditorStores({
+        get manipulator() {
+          return engine.manipulatorPort;
+        },
+        selection: this.selection,
+        get isWalkthroughActive() {
+          return engine.walkthrough.active;
+        },
+        modelOf: (id) => this.modelOf(id),
+        isOrthographicCamera: () => this.cameras.isOrthographic,
+        setOrthographicCamera: (on) => this.setOrthographicCamera(on),
+        setDrawMode: (mode) => this.setDrawMode(mode),
+        setShadowEnabled: (on) => this.setShadowEnabled(on),
+        setFloorVisible: (on) => this.setFloorVisible(on),
+        setFov: (degrees) => this.setFov(degrees),
+        applyAllObjectVisibilities: () => this.applyAllObjectVisibilities(),
+        rebuildViewCubeLabels: () => this.viewCube?.rebuildFaceLabels(),
+      }),
+    );
     this.setupWalkthroughSubscription();
-  }
-
-  private subscribeStores(): void {
-    let editorPrev: EditorState = editorStore.getState();
-    const offEditor = editorStore.subscribe((s) => {
-      const prev = editorPrev;
-      editorPrev = s;
-      if (s.toolMode !== prev.toolMode) {
-        const edge = s.toolMode === 'edge';
-        if (edge !== (prev.toolMode === 'edge')) {
-          setEdgeToolActive(edge);
-          for (const m of this.selectedModels()) m.refreshAppearance();
-        }
-      }
-      const dragging = this.manipulatorPort?.isDragging() ?? false;
-      if ((s.primarySelectionId !== prev.primarySelectionId || s.coordSpace !== prev.coordSpace) && !dragging) {
-        this.selection.updateHighlights();
-      } else if (s.selectedObjectIds !== prev.selectedObjectIds && !dragging) {
-        this.selection.updateHighlights();
-      }
-      if ((s.toolMode === 'scale' || s.toolMode === 'edge') && !dragging) this.checkShapeTool(s);
-      if (s.drawMode !== prev.drawMode) this.setDrawMode(s.drawMode);
-      if (s.showShadow !== prev.showShadow) this.setShadowEnabled(s.showShadow);
-      if (s.showFloor !== prev.showFloor) this.setFloorVisible(s.showFloor);
-      if (s.isOrthographic !== prev.isOrthographic && s.isOrthographic !== this.cameras.isOrthographic) {
-        this.setOrthographicCamera(s.isOrthographic);
-      }
-      if (s.perspectiveStrength !== prev.perspectiveStrength) {
-        const fov = { weak: 20, medium: 40, strong: 65 }[s.perspectiveStrength];
-        if (fov) this.setFov(fov);
-      }
-    });
-    let mode = appModeStore.getState().appMode;
-    const offMode = appModeStore.subscribe((s) => {
-      if (s.appMode === mode) return;
-      mode = s.appMode;
-      if (mode !== 'design' && this.walkthrough.active) walkthroughStore.getState().exit();
-      this.applyAllObjectVisibilities();
-      this.selection.updateHighlights();
-    });
-    let layers = layerStore.getState().layers;
-    const offLayers = layerStore.subscribe((s) => {
-      if (s.layers === layers) return;
-      layers = s.layers;
-      this.applyAllObjectVisibilities();
-      const { selectedObjectIds } = editorStore.getState();
-      if (selectedObjectIds.length === 0) return;
-      const byId = new Map(objectStore.getState().objects.map((m) => [m.id, m]));
-      const stale = selectedObjectIds.some((id) => {
-        const m = byId.get(id);
-        return !m || isEffectivelyLocked(layers, m.layerId, m.locked);
-      });
-      if (stale) editorStore.getState().clearSelection();
-    });
-    let objects = objectStore.getState().objects;
-    const offObjects = objectStore.subscribe((s) => {
-      if (s.objects === objects) return;
-      const previous = objects;
-      objects = s.objects;
-      if (previous.length === objects.length) {
-        for (let i = 0; i < objects.length; i++) if (objects[i] !== previous[i]) this.applyObjectVisibility(objects[i].id);
-        return;
-      }
-      const before = new Set<unknown>(previous);
-      for (const m of objects) if (!before.has(m)) this.applyObjectVisibility(m.id);
-    });
-    const onLanguage = () => this.viewCube?.rebuildFaceLabels();
-    i18n.on('languageChanged', onLanguage);
-    this.listenerCleanups.push(offEditor, offMode, offLayers, offObjects, () => i18n.off('languageChanged', onLanguage));
-  }
-
-  /** The resize and edge tools need a primary object they can edit; else back to moving. */
-  private checkShapeTool(s: EditorState): void {
-    const primaryId = s.primarySelectionId ?? s.selectedObjectIds[0] ?? null;
-    const primary = primaryId ? this.modelOf(primaryId) : null;
-    if (!primary) return;
-    const unfit =
-      !primary.isShapeEditable() || (s.toolMode === 'edge' && (s.selectedObjectIds.length > 1 || !primary.isEdgeCutEditable()));
-    if (unfit) {
-      s.setToolMode('move');
-      this.updateTransformMode();
-    }
   }
 
   private setupWalkthroughSubscription(): void {
@@ -563,8 +506,9 @@ export class EditorEngine implements SceneSink {
   renderFrame(time: number): void {
     const camera = this.cameras.active;
     if (this.walkthrough.active) this.walkthrough.update(time);
-    else if (!this.shaking) this._controls?.update();
-    this.spinImportPreview(time);
+    else if (!this.animations.shaking) this._controls?.update();
+    this.registry.settleProvisional();
+    this.importPreview.spin(time);
     const target = this._controls ? this.cameras.target : HOME_CAMERA_TARGET;
     this.stage.updateFollowLights(camera, target, settingsStore.getState().lightFollowEnabled);
     const renderer = this._renderer;
@@ -593,6 +537,9 @@ export class EditorEngine implements SceneSink {
     }
     const preview = PreviewSpace.peekInstance();
     if (preview) {
+      preview.setEnvironment(this.stage.scene.environment, this.stage.scene.environmentIntensity);
+      const framing = preview.takeFramingRequest();
+      if (framing) void this.ensurePreviewMeshesVisible(framing);
       preview.update(target);
       if (preview.visible) {
         renderer.clearDepth();
@@ -746,119 +693,41 @@ export class EditorEngine implements SceneSink {
     this.stage.grid.rebuild(pitchM, subDiv);
   }
 
-  // ---- mesh registry -----------------------------------------------------
+  // ---- mesh registry (module) ---------------------------------------------
 
-  private modelIndexCache: { objects: readonly unknown[]; byId: Map<string, AnyModel> } | null = null;
-
-  /** The models by id, rebuilt only when the object list changed. */
   modelIndex(): Map<string, AnyModel> {
-    const objects = objectStore.getState().objects;
-    const cache = this.modelIndexCache;
-    if (cache?.objects === objects) return cache.byId;
-    if (cache && this.patchModelIndex(cache, objects)) return cache.byId;
-    this.modelIndexCache = { objects, byId: new Map(objects.map((m) => [m.id, m as AnyModel])) };
-    return this.modelIndexCache.byId;
+    return this.registry.modelIndex();
   }
-
-  /** An edit replaces a few models in place: update those entries only. */
-  private patchModelIndex(cache: { objects: readonly unknown[]; byId: Map<string, AnyModel> }, objects: readonly ModelBase[]): boolean {
-    if (cache.objects.length !== objects.length) return false;
-    const changed: number[] = [];
-    for (let i = 0; i < objects.length; i++) {
-      if (objects[i] === cache.objects[i]) continue;
-      if (objects[i].id !== (cache.objects[i] as ModelBase).id || changed.length >= 64) return false;
-      changed.push(i);
-    }
-    for (const i of changed) cache.byId.set(objects[i].id, objects[i] as AnyModel);
-    cache.objects = objects;
-    return true;
-  }
-
   modelOf(id: string): AnyModel | null {
-    return this.modelIndex().get(id) ?? null;
+    return this.registry.modelOf(id);
   }
-
-  buildMesh(model: ModelBase): Object3D {
-    return model.createMesh();
-  }
-
   addMesh(id: string, mesh: Object3D, model?: ModelBase): void {
-    if (this.meshes.has(id)) this.removeMesh(id);
-    this.meshes.set(id, mesh);
-    this.stage.scene.add(mesh);
-    for (const child of (mesh.userData.overlayChildren as Object3D[] | undefined) ?? []) this.stage.scene.add(child);
-    const found = model ?? this.modelOf(id);
-    if (found) {
-      found.attachMesh(mesh);
-      this.syncDrawModeForMesh(id, found);
-      this.syncFolderTintForModel(found);
-      this.outline?.add(mesh, found.type);
-    }
-    this.applyObjectVisibility(id);
+    this.registry.addMesh(id, mesh, model);
   }
-
   removeMesh(id: string): void {
-    const mesh = this.meshes.get(id);
-    if (!mesh) return;
-    this.outline?.remove(mesh);
-    this.selection.forgetMesh(id, mesh);
-    this.modelOf(id)?.detachMesh();
-    for (const child of (mesh.userData.overlayChildren as Object3D[] | undefined) ?? []) {
-      this.stage.scene.remove(child);
-      disposeObjectTree(child);
-    }
-    this.stage.scene.remove(mesh);
-    disposeObjectTree(mesh);
-    this.meshes.delete(id);
+    this.registry.removeMesh(id);
   }
-
   getMesh(id: string): Object3D | null {
-    return this.meshes.get(id) ?? null;
+    return this.registry.get(id);
   }
-
+  /** Builds the object's mesh anew from its record. */
   rebuildMesh(id: string): void {
-    const model = this.modelOf(id);
-    if (!model) return;
-    const wasSelected = this.selection.selectedMesh !== null && this.selection.selectedMesh === this.meshes.get(id);
-    this.removeMesh(id);
-    let mesh: Object3D;
-    try {
-      mesh = this.buildMesh(model);
-    } catch (error) {
-      console.error(`mesh of ${model.type} ${id} could not be built`, error);
-      return;
-    }
-    this.addMesh(id, mesh, model);
-    if (wasSelected) this.selection.reselectRebuilt(id, mesh, model);
+    this.registry.syncObject(id, true);
   }
-
   rebuildAllMeshes(): void {
     for (const m of objectStore.getState().objects) this.rebuildMesh(m.id);
   }
-
-  notifyModelReplaced(_id: string, _model: ModelBase): void {
-    // part-name labels follow the model instance; they plug in here
-  }
-
   refreshOutlineFor(id: string): void {
-    const mesh = this.meshes.get(id);
-    const model = this.modelOf(id);
-    if (mesh && model) this.outline?.refresh(mesh, model.type);
+    this.registry.refreshOutlineFor(id);
   }
 
   // ---- display switches --------------------------------------------------
 
   setDrawMode(mode: DrawMode): void {
-    for (const [id, mesh] of this.meshes) {
-      const model = this.modelOf(id);
-      if (model) applyDrawMode(mesh, model.type, model.dummy, mode);
-    }
+    this.registry.setDrawMode(mode);
   }
-
   syncDrawModeForMesh(id: string, model?: ModelBase): void {
-    const mesh = this.meshes.get(id);
-    const m = model ?? this.modelOf(id);
-    if (mesh && m) applyDrawMode(mesh, m.type, m.dummy, editorStore.getState().drawMode);
+    this.registry.syncDrawModeForMesh(id, model);
   }
 
   setShadowEnabled(on: boolean): void {
@@ -880,31 +749,15 @@ export class EditorEngine implements SceneSink {
   }
 
   applyObjectVisibility(id: string): void {
-    const mesh = this.meshes.get(id);
-    const model = this.modelOf(id);
-    if (!mesh) return;
-    const layers = layerStore.getState().layers;
-    const visible = model ? isEffectivelyVisible(layers, model.layerId, model.visible) : mesh.visible;
-    mesh.visible = visible;
-    for (const child of (mesh.userData.overlayChildren as Object3D[] | undefined) ?? []) child.visible = visible;
-    if (model) this.syncFolderTintForModel(model);
+    this.registry.applyObjectVisibility(id);
   }
-
   applyAllObjectVisibilities(): void {
-    for (const id of this.meshes.keys()) this.applyObjectVisibility(id);
+    this.registry.applyAllObjectVisibilities();
   }
-
   syncFolderTintForModel(model: ModelBase): void {
-    if (!model.isFolderColorTarget()) return;
-    const layer = layerStore.getState().layers.find((l) => l.id === model.layerId);
-    const tint = layer && layer.colorMode ? layer.color : null;
-    if (tint !== model.getFolderTint()) model.setFolderTint(tint ?? null);
+    this.registry.syncFolderTintForModel(model);
   }
 
-  private selectedModels(): AnyModel[] {
-    const ids = new Set(editorStore.getState().selectedObjectIds);
-    return objectStore.getState().objects.filter((m) => ids.has(m.id)) as AnyModel[];
-  }
 
   // ---- selection (module) ------------------------------------------------
 
@@ -1014,122 +867,28 @@ export class EditorEngine implements SceneSink {
     return this.cameras.ensureObjectsVisible(objects, size?.x ?? 0, size?.y ?? 0);
   }
 
-  // ---- wheel and keys ----------------------------------------------------
+  // ---- wheel and keys (module) ------------------------------------------
 
-  private onWheel(event: WheelEvent): void {
-    if (this.tryTrackpadPanOrRotate(event)) {
-      event.preventDefault();
-      event.stopImmediatePropagation();
-    }
-  }
-
-  /** True when the wheel event panned or rotated (and must not zoom). */
   tryTrackpadPanOrRotate(event: WheelEvent): boolean {
-    const controls = this._controls;
-    const renderer = this._renderer;
-    if (!controls || !renderer) return false;
-    const action = wheelAction(event, settingsStore.getState().viewNavStyle);
-    if (action.kind === 'zoom') return false;
-    applyWheelAction(controls, action, renderer.domElement.clientHeight);
-    return true;
+    return this.keys.tryTrackpadPanOrRotate(event);
   }
-
   onKeyDown(event: KeyboardEvent): void {
-    const ctrl = event.ctrlKey || event.metaKey;
-    if (ctrl && event.code === 'KeyR') {
-      event.preventDefault();
-      return;
-    }
-    if (isTextField(event.target)) return;
-    if (this.walkthrough.active) {
-      if (event.key === 'Escape') walkthroughStore.getState().exit();
-      else this.walkthrough.setMovementKey(event.key, true);
-      event.preventDefault();
-      return;
-    }
-    const port = this.manipulatorPort;
-    if (port?.beginInputWithChar && event.key.length === 1 && /[0-9+\-.*/]/.test(event.key) && !ctrl && !event.altKey) {
-      if (port.beginInputWithChar(event.key, editorStore.getState().toolMode === 'edge')) {
-        event.preventDefault();
-        return;
-      }
-    }
-    const camKey = cameraKeyOf(event.code);
-    if (camKey && !ctrl && !event.altKey && !event.shiftKey && !event.repeat) {
-      if (camKey === 'space') event.preventDefault();
-      this.cameraKeys.set(camKey, true, port?.isDragging() ?? false);
-      return;
-    }
-    if (event.key === 'Shift' && !ctrl && port?.isDragging()) port.setSnapInverted?.(true);
-    const mode = appModeStore.getState().appMode;
-    if (mode === 'cutlist' || mode === 'print') return;
-    if (mode === 'movable') {
-      const passes = ctrl ? MOTION_PASS_CTRL.has(event.code) : MOTION_PASS_PLAIN.has(event.code);
-      if (!passes) return;
-    }
-    if (isMacPlatform() && event.altKey && !ctrl && event.code === 'KeyH') {
-      event.preventDefault();
-      this.applyVisibilityShortcut(event.shiftKey);
-      return;
-    }
-    if (this.commandKeyHandler?.(event, mode)) return;
-    if (ctrl && event.shiftKey && event.code === 'KeyZ') {
-      event.preventDefault();
-      this.performRedo();
-      return;
-    }
-    if (ctrl) return;
-    if (event.key === 'Escape') {
-      const tool = editorStore.getState().toolMode;
-      if (tool !== 'move' && tool !== 'rotate' && tool !== 'scale' && tool !== 'edge') editorStore.getState().setToolMode('move');
-      else editorStore.getState().clearSelection();
-      return;
-    }
-    if (event.key === 'Delete' || event.key === 'Backspace') {
-      objectStore.getState().removeSelectedObjects();
-    }
+    this.keys.onKeyDown(event);
   }
-
   onKeyUp(event: KeyboardEvent): void {
-    const camKey = cameraKeyOf(event.code);
-    if (camKey) this.cameraKeys.set(camKey, false, this.manipulatorPort?.isDragging() ?? false);
-    if (isTextField(event.target)) return;
-    if (this.walkthrough.active) {
-      this.walkthrough.setMovementKey(event.key, false);
-      return;
-    }
-    if (event.key === 'Shift') this.manipulatorPort?.setSnapInverted?.(false);
+    this.keys.onKeyUp(event);
   }
-
   /** Alt+H hides the selection, Alt+Shift+H shows every hidden object; one undo step each. */
   applyVisibilityShortcut(showAll: boolean): void {
-    const store = objectStore.getState();
-    if (showAll) {
-      const hidden = store.objects.filter((m) => !m.visible);
-      if (hidden.length === 0) {
-        notify(t('notify.noHidden'), { severity: 'info', duration: 1500 });
-        return;
-      }
-      store.saveSnapshot();
-      for (const m of hidden) store.updateObject(m.id, { visible: true });
-      store.commitPendingSnapshot();
-      this.applyAllObjectVisibilities();
-      notify(t('notify.showHidden', { count: hidden.length }), { severity: 'success', duration: 1500 });
-      return;
-    }
-    const ids = editorStore.getState().selectedObjectIds;
-    if (ids.length === 0) return;
-    store.saveSnapshot();
-    for (const id of ids) store.updateObject(id, { visible: false });
-    editorStore.getState().clearSelection();
-    store.commitPendingSnapshot();
-    this.applyAllObjectVisibilities();
+    applyVisibilityShortcut(showAll);
   }
 
   performUndo(): void {
+    this.commitPendingWheelEdit();
     applyUndo();
   }
   performRedo(): void {
+    this.commitPendingWheelEdit();
     applyRedo();
   }
 
@@ -1142,79 +901,24 @@ export class EditorEngine implements SceneSink {
     this.wheelCommit?.();
   }
 
-  // ---- animations --------------------------------------------------------
+  // ---- animations (module) ----------------------------------------------
 
   runAnimation(durationMs: number, step: (t: number) => void): Promise<void> {
-    return runAnimation(this.clock, durationMs, step);
+    return this.animations.run(durationMs, step);
   }
-
   playCameraShake(): Promise<void> {
-    const controls = this._controls;
-    if (!controls) return Promise.resolve();
-    const camera = this.cameras.active;
-    const target = this.cameras.target;
-    const distance = camera.position.distanceTo(target);
-    if (distance <= 1e-6) return Promise.resolve();
-    const position = camera.position.clone();
-    const quaternion = camera.quaternion.clone();
-    const right = new Vector3().setFromMatrixColumn(camera.matrixWorld, 0).normalize();
-    const up = new Vector3().setFromMatrixColumn(camera.matrixWorld, 1).normalize();
-    const view = new Vector3();
-    camera.getWorldDirection(view);
-    const noises = [0, 1, 2, 3].map((i) => createNoise2D(() => ((i + 1) * 0.618034) % 1));
-    const perspective = (camera as PerspectiveCamera).isPerspectiveCamera === true;
-    const roll = new Quaternion();
-    this.shaking = true;
-    return this.runAnimation(SHAKE_MS, (t) => {
-      const m = (1 - t) ** 2;
-      const w = noises.map((n) => n(18 * t, 0));
-      camera.position
-        .copy(position)
-        .addScaledVector(right, w[0] * SHAKE_AMPLITUDE * m * distance)
-        .addScaledVector(up, w[1] * 0.5 * SHAKE_AMPLITUDE * m * distance)
-        .addScaledVector(view, w[2] * 0.3 * SHAKE_AMPLITUDE * m * distance);
-      camera.quaternion.copy(quaternion);
-      if (perspective) camera.quaternion.multiply(roll.setFromAxisAngle(new Vector3(0, 0, 1), w[3] * SHAKE_ROLL * m));
-    }).then(() => {
-      camera.position.copy(position);
-      camera.quaternion.copy(quaternion);
-      this.shaking = false;
-      controls.update();
-    });
+    return this.animations.playCameraShake();
   }
-
   playMeshDropEffect(id: string, drop = 0.8): Promise<void> {
-    const mesh = this.meshes.get(id);
-    return mesh ? this.playDropEffectForMesh(mesh, drop) : Promise.resolve();
+    const mesh = this.getMesh(id);
+    return mesh ? this.animations.playDropEffectForMesh(mesh, drop) : Promise.resolve();
   }
-
-  async playDropEffectForMesh(mesh: Object3D, drop = 0.8, companions: Object3D[] = []): Promise<void> {
-    const all = [mesh, ...companions];
-    const starts = all.map((o) => o.position.y);
-    await this.runAnimation(DROP_MS, (t) => {
-      const offset = drop * easeInCubic(t);
-      all.forEach((o, i) => (o.position.y = starts[i] - offset));
-    });
-    all.forEach((o, i) => (o.position.y = starts[i] - drop));
-    playSfx('zushin');
-    await this.playCameraShake();
+  playDropEffectForMesh(mesh: Object3D, drop = 0.8, companions: Object3D[] = []): Promise<void> {
+    return this.animations.playDropEffectForMesh(mesh, drop, companions);
   }
-
   animateSelectionVerticalOffset(startYById: Map<string, number>, delta: number, durationMs: number, done: () => void): void {
-    const store = objectStore.getState();
-    const apply = (f: number) => {
-      for (const [id, startY] of startYById) {
-        const mesh = this.meshes.get(id);
-        if (mesh) mesh.position.y = startY + delta * f;
-        const model = this.modelOf(id);
-        const offset = startY + delta * f - (model?.position.y ?? startY);
-        if (model && offset !== 0) store.updateObject(id, model.applyVerticalOffset(offset));
-      }
-      this.selection.attachGizmos();
-    };
-    this.playObjectAnimation(startYById.size, durationMs, easeInCubic, apply, done);
+    this.animations.animateSelectionVerticalOffset(startYById, delta, durationMs, done);
   }
-
   animateObjectsTranslation(
     startById: Map<string, Vec3>,
     deltaById: Map<string, Vec3>,
@@ -1222,73 +926,24 @@ export class EditorEngine implements SceneSink {
     done: () => void,
     easing: Easing = 'easeOut',
   ): void {
-    const ease = easing === 'easeIn' ? easeInCubic : easeOutCubic;
-    const store = objectStore.getState();
-    const apply = (f: number) => {
-      for (const [id, start] of startById) {
-        const delta = deltaById.get(id);
-        if (!delta) continue;
-        const position = { x: start.x + delta.x * f, y: start.y + delta.y * f, z: start.z + delta.z * f };
-        const mesh = this.meshes.get(id);
-        mesh?.position.set(position.x, position.y, position.z);
-        const model = this.modelOf(id);
-        if (model && (model.position.x !== position.x || model.position.y !== position.y || model.position.z !== position.z)) {
-          store.updateObject(id, { position });
-        }
-      }
-      this.selection.attachGizmos();
-    };
-    this.playObjectAnimation(startById.size, durationMs, ease, apply, done);
+    this.animations.animateObjectsTranslation(startById, deltaById, durationMs, done, easing);
+  }
+  finishAnimations(): void {
+    this.animations.stopObjectMoves();
   }
 
-  /** Steps `apply` from 0 to 1 over the duration (at once without one), then calls `done`; with no objects only `done`. */
-  private playObjectAnimation(count: number, durationMs: number, ease: (t: number) => number, apply: (f: number) => void, done: () => void): void {
-    if (count === 0) {
-      done();
-      return;
-    }
-    if (!(durationMs > 0)) {
-      apply(1);
-      done();
-      return;
-    }
-    void this.runAnimation(durationMs, (t) => apply(ease(t))).then(done);
+  /** How far the selection can fall onto what lies below it (0 when it cannot). */
+  computeDropDistanceForSelection(): Promise<number> {
+    return dropDistanceForSelection(editorStore.getState().selectedObjectIds, this.registry.modelIndex(), this.registry.entries());
   }
 
-  async computeDropDistanceForSelection(): Promise<number> {
-    if (!this.dropDistanceProvider) return 0;
-    const d = await this.dropDistanceProvider(editorStore.getState().selectedObjectIds);
-    return Number.isFinite(d) && d > 0 ? d : 0;
-  }
-
-  // ---- import preview ----------------------------------------------------
+  // ---- import preview (module) -------------------------------------------
 
   setImportPreviewMesh(mesh: Object3D): void {
-    this.clearImportPreview();
-    const target = this.getCameraTarget();
-    mesh.position.set(target.x, 0, target.z);
-    mesh.updateMatrixWorld(true);
-    const box = new Box3().setFromObject(mesh);
-    if (!box.isEmpty()) mesh.position.y = target.y - (box.min.y - mesh.position.y);
-    else mesh.position.y = target.y;
-    mesh.userData.isImportPreviewMesh = true;
-    this.stage.scene.add(mesh);
-    this.importPreview = { mesh, lastTime: 0 };
+    this.importPreview.show(mesh, this.getCameraTarget());
   }
-
   clearImportPreview(): void {
-    const preview = this.importPreview;
-    if (!preview) return;
-    this.stage.scene.remove(preview.mesh);
-    disposeObjectTree(preview.mesh);
-    this.importPreview = null;
-  }
-
-  private spinImportPreview(time: number): void {
-    const preview = this.importPreview;
-    if (!preview) return;
-    if (preview.lastTime !== 0) preview.mesh.rotation.y += (IMPORT_SPIN_RAD_PER_S * (time - preview.lastTime)) / 1000;
-    preview.lastTime = time;
+    this.importPreview.clear();
   }
 
   /** True when the hover marker or target points at nothing (kept for the pointer input). */

@@ -2,6 +2,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import * as sfx from '../foundation/sfx';
 import { BoxGeometry, Box3, Mesh, MeshBasicMaterial } from 'three';
+import { editorStore } from '../model/editorStore';
 import { objectStore } from '../model/objectStore';
 import { EditorEngine } from './EditorEngine';
 import { addPart, freshEngine, type TestEngine } from './testEngine';
@@ -95,4 +96,51 @@ describe('engine animations', () => {
     expect(mesh.parent).toBeNull();
     expect(freed).toBe(true);
   });
+
+  it('drops the selection onto the part below it and lands it in one undo step', async () => {
+    const sound = vi.spyOn(sfx, 'playSfx').mockImplementation(() => {});
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    addPart('board', { x: 0, y: 0.05, z: 0 }, { x: 0.5, y: 0.1, z: 0.5 });
+    const top = addPart('board', { x: 0.1, y: 1, z: 0 }, { x: 0.2, y: 0.2, z: 0.2 });
+    const aside = addPart('board', { x: 3, y: 1, z: 0 }, { x: 0.2, y: 0.2, z: 0.2 });
+    const y = (id: string) => objectStore.getState().objects.find((m) => m.id === id)!.position.y;
+    try {
+      editorStore.getState().selectObjects([top]);
+      expect(await t.engine.computeDropDistanceForSelection()).toBeCloseTo(0.8, 3);
+      editorStore.getState().selectObjects([aside]);
+      expect(await t.engine.computeDropDistanceForSelection()).toBeCloseTo(0.9, 3);
+      editorStore.getState().selectObjects([top]);
+      expect(await objectStore.getState().dropOnFloor()).toBe(true);
+      t.clock.run(400, 16);
+      await flush();
+      expect(y(top)).toBeCloseTo(0.2, 3);
+      expect(t.engine.getMesh(top)!.position.y).toBeCloseTo(0.2, 3);
+      expect(sound).toHaveBeenCalledWith('zushin');
+      t.engine.performUndo();
+      expect(y(top)).toBe(1);
+      expect(t.engine.getMesh(top)!.position.y).toBe(1);
+    } finally {
+      sound.mockRestore();
+      warn.mockRestore();
+    }
+  });
+
+  it('a running arranging move stops where its step is settled and writes nothing afterwards', () => {
+    const sound = vi.spyOn(sfx, 'playSfx').mockImplementation(() => {});
+    const id = addPart('board', { x: 0, y: 1, z: 0 }, { x: 0.2, y: 0.2, z: 0.2 });
+    const y = () => objectStore.getState().objects.find((m) => m.id === id)!.position.y;
+    editorStore.getState().selectObjects([id]);
+    expect(objectStore.getState().placeOnFloor()).toBe(true);
+    t.clock.run(100, 16);
+    expect(y()).toBeGreaterThan(0.1);
+    // another step begins: the move jumps to its end and its step is recorded
+    objectStore.getState().saveSnapshot();
+    expect(y()).toBeCloseTo(0.1, 9);
+    const settled = objectStore.getState().objects;
+    t.clock.run(400, 16);
+    expect(objectStore.getState().objects).toBe(settled);
+    expect(t.engine.getMesh(id)!.position.y).toBeCloseTo(0.1, 9);
+    sound.mockRestore();
+  });
 });
+

@@ -2,6 +2,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { Vector3 } from 'three';
 import { settingsStore } from '../foundation/settingsStore';
+import { currentThemeViewportColors, themeStore } from '../foundation/theme';
 import { editorStore } from '../model/editorStore';
 import { appModeStore } from '../model/appModeStore';
 import { EditorEngine } from './EditorEngine';
@@ -76,6 +77,39 @@ describe('preset views', () => {
 });
 
 describe('preferences and theme', () => {
+  it('takes the viewport colours of the theme when built and on every change', () => {
+    const background = () => (t.engine.scene.background as { getHex(): number }).getHex();
+    expect(background()).toBe(currentThemeViewportColors().background);
+    const before = themeStore.getState().theme;
+    const grid = vi.spyOn(t.engine, 'setGridColor');
+    const axes = vi.spyOn(t.engine, 'setAxesColor');
+    try {
+      themeStore.getState().setTheme(before === 'dark' ? 'light' : 'dark');
+      themeStore.getState().setTheme('dark');
+      expect(background()).toBe(0x2d2d30);
+      expect(grid).toHaveBeenLastCalledWith(0x555555, 0x3a3a3a);
+      expect(axes).toHaveBeenLastCalledWith([0.4, 0.08, 0.08], [0.08, 0.16, 0.4]);
+    } finally {
+      themeStore.getState().setTheme(before);
+    }
+  });
+
+  it('a scene that cannot take the theme colours does not stop the page from changing theme', () => {
+    const before = themeStore.getState().theme;
+    vi.spyOn(t.engine, 'setBackgroundColor').mockImplementation(() => {
+      throw new Error('no WebGL');
+    });
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    try {
+      expect(() => themeStore.getState().toggleTheme()).not.toThrow();
+      expect(themeStore.getState().theme).not.toBe(before);
+      expect(document.documentElement.getAttribute('data-theme') === 'dark').toBe(themeStore.getState().theme === 'dark');
+    } finally {
+      warn.mockRestore();
+      themeStore.getState().setTheme(before);
+    }
+  });
+
   it('follows the grid preferences and rebuilds every mesh once when the length unit changes', () => {
     settingsStore.getState().setGridPitchMm(500);
     expect(t.engine.stage.grid.pitchM).toBeCloseTo(0.5);

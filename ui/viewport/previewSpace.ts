@@ -54,14 +54,8 @@ export interface PolygonPreview {
   floorY: number;
 }
 
-export interface PreviewEngine {
-  sceneEnvironment(): { environment: Scene['environment']; environmentIntensity: number };
-  ensurePreviewMeshesVisible(objects: readonly Object3D[]): unknown;
-}
-
 export class PreviewSpace {
   private static instance: PreviewSpace | null = null;
-  private static engine: PreviewEngine | null = null;
   private static polygonBuilder: ((modelName: string) => PolygonPreview | null) | null = null;
 
   static getInstance(): PreviewSpace {
@@ -74,10 +68,6 @@ export class PreviewSpace {
   static resetInstance(): void {
     PreviewSpace.instance?.clearStandard();
     PreviewSpace.instance = null;
-  }
-  /** The engine that frames the preview and lends its environment. */
-  static setEngine(engine: PreviewEngine | null): void {
-    PreviewSpace.engine = engine;
   }
   /** How built-in parts become preview meshes (the mesh library plugs in). */
   static setPolygonBuilder(builder: ((modelName: string) => PolygonPreview | null) | null): void {
@@ -97,6 +87,8 @@ export class PreviewSpace {
   private replaceTargets: ReplaceTarget[] = [];
   private replaceMeshes: Object3D[] = [];
   private frozen = false;
+  /** Meshes just shown that the camera should bring into view (the engine takes them). */
+  private framing: Object3D[] | null = null;
 
   private constructor() {
     this.ownScene.add(new AmbientLight(0xffffff, 0.75));
@@ -106,12 +98,18 @@ export class PreviewSpace {
   }
 
   get scene(): Scene {
-    const env = PreviewSpace.engine?.sceneEnvironment();
-    if (env) {
-      this.ownScene.environment = env.environment;
-      this.ownScene.environmentIntensity = env.environmentIntensity;
-    }
     return this.ownScene;
+  }
+  /** The preview is lit by the same environment as the design. */
+  setEnvironment(environment: Scene['environment'], intensity: number): void {
+    this.ownScene.environment = environment;
+    this.ownScene.environmentIntensity = intensity;
+  }
+  /** The meshes to bring into view since the last call, or null. */
+  takeFramingRequest(): Object3D[] | null {
+    const framing = this.framing;
+    this.framing = null;
+    return framing;
   }
   get mode(): PreviewMode {
     return this._mode;
@@ -174,6 +172,7 @@ export class PreviewSpace {
     this.polygonName = polygonName;
     this._mode = mode;
     this.frozen = false;
+    this.framing = null;
   }
 
   setStandard(standard: StandardLike, setId: string): void {
@@ -182,7 +181,7 @@ export class PreviewSpace {
     if (!this.mesh) return;
     this.ownScene.add(this.mesh);
     this.place(this.addPosition);
-    void PreviewSpace.engine?.ensurePreviewMeshesVisible([this.mesh]);
+    this.framing = [this.mesh];
   }
 
   setPolygon(modelName: string): void {
@@ -201,7 +200,7 @@ export class PreviewSpace {
     this.polygonFloorY = built.floorY;
     this.ownScene.add(this.mesh, ...this.subParts.map((s) => s.mesh));
     this.place(this.addPosition);
-    void PreviewSpace.engine?.ensurePreviewMeshesVisible([this.mesh, ...this.subParts.map((s) => s.mesh)]);
+    this.framing = [this.mesh, ...this.subParts.map((s) => s.mesh)];
   }
 
   setReplaceMode(objects: readonly ReplaceTargetObject[]): void {

@@ -1,7 +1,17 @@
 // Selection in the viewport: the selected mesh and the models' highlight
 // flags, click picking, the selection frame, hover, and the mouse presses
 // that lead to them. The selection itself lives in the editor store.
-import { Box3, Raycaster, Vector2, Vector3, type Intersection, type Mesh, type Object3D } from 'three';
+import {
+  Box3,
+  Raycaster,
+  Vector2,
+  Vector3,
+  type Intersection,
+  type Mesh,
+  type Object3D,
+  type OrthographicCamera,
+  type PerspectiveCamera,
+} from 'three';
 import { editorStore } from '../model/editorStore';
 import { appModeStore } from '../model/appModeStore';
 import { layerStore } from '../model/layerStore';
@@ -17,7 +27,7 @@ import {
   unionSelectionIds,
   type PickCandidate,
 } from './selectionRules';
-import type { EditorEngine } from './EditorEngine';
+import type { ManipulatorPort } from './manipulatorPort';
 
 // The selection and hover looks are the models' own; the viewport names them too.
 export {
@@ -49,16 +59,39 @@ function canvasBox(canvas: HTMLCanvasElement): { rect: DOMRect; width: number; h
   return { rect, width: rect.width || canvas.clientWidth, height: rect.height || canvas.clientHeight };
 }
 
+/** What the selection needs of the engine it works in. */
+export interface SelectionHost {
+  getMesh(id: string): Object3D | null;
+  modelOf(id: string): ModelBase | null;
+  modelIndex(): Map<string, ModelBase>;
+  readonly registeredIds: string[];
+  meshEntries(): IterableIterator<[string, Object3D]>;
+  readonly manipulator: ManipulatorPort | null;
+  readonly renderer: { domElement: HTMLCanvasElement } | null;
+  getActiveCamera(): PerspectiveCamera | OrthographicCamera;
+  readonly isCameraKeyModeActive: boolean;
+  isInteractionLocked(): boolean;
+  isPointInSpaceNavigation(x: number, y: number): boolean;
+  handleSpaceNavigationClick(x: number, y: number): boolean;
+  updateSpaceNavigationHover(x: number, y: number): boolean;
+  releaseOrthoLock(): void;
+  readonly isWalkthroughActive: boolean;
+  readonly walkthrough: { beginDrag(x: number, y: number): void; dragTo(x: number, y: number): void; endDrag(): void };
+}
+
 export class ViewSelection {
   selectedMesh: Object3D | null = null;
   hoverId: string | null = null;
+  /** The ids whose models were last given the selected flag, and the primary among them. */
+  private highlighted = new Set<string>();
+  private highlightedPrimary: string | null = null;
   readonly gesture = new PointerGesture();
   private baseSelection: string[] = [];
   private box: HTMLDivElement | null = null;
   private readonly raycaster = new Raycaster();
   private pressOnCanvas = false;
 
-  constructor(private readonly engine: EditorEngine) {}
+  constructor(private readonly engine: SelectionHost) {}
 
   private get store() {
     return editorStore.getState();
@@ -105,15 +138,25 @@ export class ViewSelection {
     const { selectedObjectIds, primarySelectionId } = this.store;
     const primary = primarySelectionId ?? selectedObjectIds[0] ?? null;
     const selected = new Set(selectedObjectIds);
+    // Only the objects that were or are highlighted can change.
+    const touched = new Set([...this.highlighted, ...selected]);
+    if (this.highlightedPrimary !== null) touched.add(this.highlightedPrimary);
+    this.highlighted = selected;
+    this.highlightedPrimary = primary;
     const models = this.engine.modelIndex();
-    for (const id of this.engine.registeredIds) {
+    for (const id of touched) {
       const model = models.get(id);
-      if (!model) continue;
-      model.setPrimary(id === primary);
-      model.setSelected(selected.has(id));
+      if (model) this.applyHighlightTo(id, model);
     }
     this.selectedMesh = primary ? this.engine.getMesh(primary) : null;
     this.attachGizmos();
+  }
+
+  /** Gives a model the selection and hover flags of its object (the registry calls it for every new instance). */
+  applyHighlightTo(id: string, model: ModelBase): void {
+    model.setPrimary(id === this.highlightedPrimary);
+    model.setSelected(this.highlighted.has(id));
+    model.setHovered(id === this.hoverId);
   }
 
   attachGizmos(): void {
