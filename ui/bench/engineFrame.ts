@@ -110,7 +110,7 @@ window.benchSetup = () => {
   settings.setGraphicsQuality('manual');
   settings.setManualPixelRatioStep(1);
   settings.setOutlineEnabled(false);
-  EditorEngine.usePlatform({ ...browserPlatform, clock, devicePixelRatio: () => 1 });
+  EditorEngine.setPlatform({ ...browserPlatform, clock, devicePixelRatio: () => 1 });
   engine = EditorEngine.getInstance();
   engine.mount(document.getElementById('view')!);
   const plains = mixedParts(PART_COUNT);

@@ -437,7 +437,7 @@ export function copyForPartsFigure(doc: Doc): boolean {
   });
   const offsets = layoutPartsFigure(layoutUnits, PARTS_FIGURE_GAP_M, { centerX, edgeZ });
 
-  const steps: Map<string, Vec3>[] = [new Map(), new Map(), new Map()];
+  const steps = [new Map<string, Vec3>(), new Map<string, Vec3>(), new Map<string, Vec3>()];
   const finalDelta = new Map<string, Vec3>();
   let landsDown = false;
   for (const u of units) {

@@ -35,10 +35,10 @@ import {
   createWaveBoardPlain,
   createWireMeshPlain,
 } from './records';
-import { boxMeshOf, useBoxMeshBuilders } from './testScene';
+import { boxMeshOf, installBoxMeshBuilders } from './testScene';
 import type { BoardPlain, ObjectPlain } from './types';
 
-beforeAll(() => useBoxMeshBuilders());
+beforeAll(() => installBoxMeshBuilders());
 
 const std = { standardRef: { setId: 's', standardId: 'x', name: 'n', snapshotAt: '2026-01-01T00:00:00.000Z' }, unitPrice: 100, brandName: 'b' };
 const merged: ObjectPlain = {

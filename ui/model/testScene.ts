@@ -28,7 +28,7 @@ export function boxMeshOf(plain: ObjectPlain): Object3D {
 }
 
 /** Draws every type as a box mesh (where no real builder is wanted). */
-export function useBoxMeshBuilders(): void {
+export function installBoxMeshBuilders(): void {
   substituteMeshBuilder(boxMeshOf);
 }
 
@@ -122,7 +122,7 @@ export class TestScene implements SceneSink {
 
 /** An empty document with a fresh test scene registered. */
 export function freshDocument(): TestScene {
-  useBoxMeshBuilders();
+  installBoxMeshBuilders();
   registerSceneSink(null);
   objectStore.getState().clearAll();
   historyStore.getState().clearHistory();

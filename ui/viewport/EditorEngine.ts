@@ -49,14 +49,12 @@ type AnyModel = ModelBase;
 /** Per-frame work of other subsystems (labels, comments, mechanisms). */
 export type FrameHook = (time: number, camera: Camera) => void;
 
-const HOVER_NONE = null;
-
 export class EditorEngine implements SceneSink {
   private static instance: EditorEngine | null = null;
   private static platform: EnginePlatform = browserPlatform;
 
   /** Replaces the renderer, clock and device facts (tests); takes effect for the next instance. */
-  static usePlatform(platform: EnginePlatform | null): void {
+  static setPlatform(platform: EnginePlatform | null): void {
     EditorEngine.platform = platform ?? browserPlatform;
   }
 
@@ -906,8 +904,8 @@ export class EditorEngine implements SceneSink {
   runAnimation(durationMs: number, step: (t: number) => void): Promise<void> {
     return this.animations.run(durationMs, step);
   }
-  playCameraShake(): Promise<void> {
-    return this.animations.playCameraShake();
+  playCameraShake(): void {
+    void this.animations.playCameraShake();
   }
   playMeshDropEffect(id: string, drop = 0.8): Promise<void> {
     const mesh = this.getMesh(id);
@@ -947,7 +945,7 @@ export class EditorEngine implements SceneSink {
   }
 
   /** True when the hover marker or target points at nothing (kept for the pointer input). */
-  get hoverTarget(): typeof HOVER_NONE | string {
+  get hoverTarget(): string | null {
     return this.selection.hoverId;
   }
 

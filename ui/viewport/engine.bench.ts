@@ -45,7 +45,7 @@ settingsStore.getState().setGraphicsQuality('manual');
 settingsStore.getState().setOutlineEnabled(true);
 const clock = new ManualClock();
 EditorEngine.resetInstance();
-EditorEngine.usePlatform({ clock, createRenderer: () => new FakeRenderer(), createEnvironment: () => null, devicePixelRatio: () => 1 });
+EditorEngine.setPlatform({ clock, createRenderer: () => new FakeRenderer(), createEnvironment: () => null, devicePixelRatio: () => 1 });
 
 function loadDocument(count: number): void {
   const plains: ObjectPlain[] = [];

@@ -24,7 +24,8 @@ export type PaintFinish = (typeof PAINT_FINISHES)[number];
 /** What the materials need of a paint (the paint records themselves belong to the paint subsystem). */
 export interface MaterialPaint {
   color: ColorRGB;
-  finish: PaintFinish | string;
+  /** One of `PAINT_FINISHES`; any other text reads as "flat". */
+  finish: string;
 }
 
 export const FINISH_PARAMS: Record<PaintFinish, { roughness: number; metalness: number; opacity: number }> = {

@@ -7,7 +7,7 @@ import { layerStore } from '../model/layerStore';
 import { objectStore } from '../model/objectStore';
 import { appModeStore } from '../model/appModeStore';
 import { registerSceneSink } from '../model/sceneSink';
-import { useBoxMeshBuilders } from '../model/testScene';
+import { installBoxMeshBuilders } from '../model/testScene';
 import type { Vec3, ObjectType } from '../model/types';
 import { EditorEngine } from './EditorEngine';
 import { ManualClock } from './frameClock';
@@ -71,7 +71,7 @@ export function sizedElement(width = 800, height = 600): HTMLElement {
 }
 
 export function freshEngine(devicePixelRatio = 1): TestEngine {
-  useBoxMeshBuilders();
+  installBoxMeshBuilders();
   EditorEngine.resetInstance();
   registerSceneSink(null);
   objectStore.getState().clearAll();
@@ -100,7 +100,7 @@ export function freshEngine(devicePixelRatio = 1): TestEngine {
     createEnvironment: () => null,
     devicePixelRatio: () => devicePixelRatio,
   };
-  EditorEngine.usePlatform(platform);
+  EditorEngine.setPlatform(platform);
   const engine = EditorEngine.getInstance();
   return { engine, clock, renderers, element: sizedElement() };
 }
