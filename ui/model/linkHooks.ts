@@ -1,25 +1,12 @@
 // What the object store and the model classes look up outside the model: the mesh
 // parts of the built-in and user libraries, and the size of a catalogue standard.
 import { createPartMeshResolver, findPartsCatalogEntry } from '../catalog/partLibrary';
+import type { DmeshData } from '../geometry/dmesh';
 import type { DmeshResolver } from '../geometry/dmeshResolver';
 import type { Vec3 } from './types';
 
-/** A mesh part as the mesh resolver gives it (the .dmesh record). */
-export interface DmeshLike {
-  vertices: Vec3[];
-  faces: { indices: number[]; materialIndex?: number; uvs?: { u: number; v: number }[] }[];
-  color?: { r: number; g: number; b: number };
-  weight?: number;
-  price?: number;
-  snapVertices?: Vec3[];
-  subPartsNames?: string[];
-  offset?: Vec3;
-  materials?: unknown[];
-  noOutline?: boolean;
-}
-
 export interface PolygonSource {
-  resolve(modelName: string): DmeshLike | null;
+  resolve(modelName: string): DmeshData | null;
   /** The catalogue label of a model name, when it has one. */
   labelOf?(modelName: string): string | null;
 }

@@ -1,5 +1,5 @@
 // Exported first: the geometry subsystem sets this link while this module may still be loading.
-export { setPolygonSource, type DmeshLike, type PolygonSource } from './linkHooks';
+export { setPolygonSource, type PolygonSource } from './linkHooks';
 import type { Patch } from 'immer';
 import { createStore } from 'zustand/vanilla';
 import { subscribeWithSelector } from 'zustand/middleware';
@@ -42,7 +42,8 @@ import {
   replacePreviewSize,
 } from './records';
 import { getSceneSink } from './sceneSink';
-import { links, type DmeshLike } from './linkHooks';
+import type { DmeshData } from '../geometry/dmesh';
+import { links } from './linkHooks';
 import type { FaceKey, LayerRecord, ObjectPlain, ObjectType, PlainPatch, Quat, StandardLike, Vec3 } from './types';
 
 export { ANIM_PAUSE_MS, ANIM_STEP_MS, instantiateModel };
@@ -81,7 +82,7 @@ export interface ObjectState {
   addScrewAt(position: Vec3, quaternion: Quat, size: Vec3, screwLength: number): string;
   addFromStandard(standard: StandardLike, setId: string, position: Vec3): string | null;
   addPolygon(modelName: string, position: Vec3): string[] | null;
-  addPolygonFromMesh(modelName: string, mesh: DmeshLike, position: Vec3, partName?: string, name?: string): string;
+  addPolygonFromMesh(modelName: string, mesh: DmeshData, position: Vec3, partName?: string, name?: string): string;
   replaceWithStandard(id: string, standard: StandardLike, setId: string): boolean;
   removeObject(id: string): boolean;
   removeSelectedObjects(): boolean;
