@@ -1,15 +1,16 @@
 // File-system capability: every path argument is checked against the scope first, for what the
 // command does with it; writes go through a temporary file in the same folder, so a failed write
-// leaves the old file whole. Reading and writing file contents runs on a helper thread.
+// leaves the old file whole. Reading and writing file contents runs on the file queue, in the
+// order of the calls; the scope is checked on the main thread before.
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "shell/answer_later.h"
 #include "shell/application.h"
 #include "shell/atomic_file.h"
+#include "shell/base64.h"
 #include "shell/capabilities/command_support.h"
-#include "shell/capabilities/minisign.h"
-#include "shell/capabilities/off_main_thread.h"
 #include "shell/capabilities/services.h"
 #include "shell/file_read.h"
 #include "shell/scoped_remove.h"
@@ -42,12 +43,10 @@ std::optional<std::string> take_string_arg(Invocation& invocation, std::string_v
   return std::move(it->get_ref<std::string&>());
 }
 
-std::string json_text(const nlohmann::json& value) {
-  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+Result<std::string> written(const Result<void>& write) {
+  if (!write) return Failure{write.error()};
+  return std::string("null");
 }
-
-WorkOutcome failed(std::string error) { return WorkOutcome{"null", std::move(error)}; }
-WorkOutcome succeeded(std::string result_json = "null") { return WorkOutcome{std::move(result_json), std::nullopt}; }
 
 nlohmann::json time_ms(const struct timespec& t) {
   return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec / 1000000);
@@ -113,44 +112,42 @@ void add_file_system_commands(Capability& capability, std::shared_ptr<Services> 
               }));
 
   // Bytes travel as base64 text; the page turns them back into a Uint8Array.
-  add_command(capability, "fs.read_file", scoped(services, FsAccess::Read, [](Invocation& inv, const fs::path& p) {
-                answer_from_helper_thread(inv, [p] {
+  add_command(capability, "fs.read_file", scoped(services, FsAccess::Read, [services](Invocation& inv, const fs::path& p) {
+                answer_later(file_queue_of(*services), inv, [p]() -> Result<std::string> {
                   auto data = read_regular_file(p);
-                  if (!data) return failed(data.error());
+                  if (!data) return Failure{data.error()};
                   const auto& bytes = data.value();
                   // Base64 needs no escaping inside a JSON string.
-                  return succeeded("\"" +
-                                     shell::base64_encode(std::span<const unsigned char>(
-                                         reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size())) +
-                                   "\"");
+                  return "\"" +
+                         base64_encode(std::span<const unsigned char>(
+                             reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size())) +
+                         "\"";
                 });
               }));
 
-  add_command(capability, "fs.read_text_file", scoped(services, FsAccess::Read, [](Invocation& inv, const fs::path& p) {
-                answer_from_helper_thread(inv, [p] {
+  add_command(capability, "fs.read_text_file", scoped(services, FsAccess::Read, [services](Invocation& inv, const fs::path& p) {
+                answer_later(file_queue_of(*services), inv, [p]() -> Result<std::string> {
                   auto data = read_regular_file(p);
-                  if (!data) return failed(data.error());
-                  return succeeded(json_text(valid_utf8(data.value())));
+                  if (!data) return Failure{data.error()};
+                  return json_text(valid_utf8(data.value()));
                 });
               }));
 
-  add_command(capability, "fs.write_file", scoped(services, FsAccess::Write, [](Invocation& inv, const fs::path& p) {
+  add_command(capability, "fs.write_file", scoped(services, FsAccess::Write, [services](Invocation& inv, const fs::path& p) {
                 auto data = take_string_arg(inv, "data");
                 if (!data) return;
-                answer_from_helper_thread(inv, [p, data = std::move(*data)] {
-                  const auto bytes = shell::base64_decode(data);
-                  if (!bytes) return failed("invalid args `data` for command `fs.write_file`: expected base64 text");
-                  if (auto error = write_file_atomically(p, std::string_view(*bytes))) return failed(*error);
-                  return succeeded();
+                answer_later(file_queue_of(*services), inv, [p, data = std::move(*data)]() -> Result<std::string> {
+                  const auto bytes = base64_decode(data);
+                  if (!bytes) return Failure{"invalid args `data` for command `fs.write_file`: expected base64 text"};
+                  return written(write_file_atomically(p, std::string_view(*bytes)));
                 });
               }));
 
-  add_command(capability, "fs.write_text_file", scoped(services, FsAccess::Write, [](Invocation& inv, const fs::path& p) {
+  add_command(capability, "fs.write_text_file", scoped(services, FsAccess::Write, [services](Invocation& inv, const fs::path& p) {
                 auto text = take_string_arg(inv, "text");
                 if (!text) return;
-                answer_from_helper_thread(inv, [p, text = std::move(*text)] {
-                  if (auto error = write_file_atomically(p, std::string_view(text))) return failed(*error);
-                  return succeeded();
+                answer_later(file_queue_of(*services), inv, [p, text = std::move(*text)]() -> Result<std::string> {
+                  return written(write_file_atomically(p, std::string_view(text)));
                 });
               }));
 

@@ -1,6 +1,6 @@
 #pragma once
 // State the capabilities share for the life of the application: the file-system scope, the
-// window-state keeper and the updater's pending update. Made once, before the capabilities
+// queue of file reads and writes, the window-state keeper and the updater's pending update. Made once, before the capabilities
 // are registered, and handed to each of them.
 
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fs_scope.h"
+#include "shell/background_queue.h"
 #include "shell/capabilities/updater.h"
 #include "shell/capability.h"
 
@@ -21,6 +22,9 @@ struct WindowStateKeeper;
 struct Services {
   Application* app = nullptr;              // set by the first capability's init
   std::unique_ptr<FsScope> scope;          // made once the identifier is known
+  // File contents are read and written here, one call after the other, so that a read sees the
+  // writes called before it and the window keeps painting. Made on the main thread at first use.
+  std::unique_ptr<BackgroundQueue> file_queue;
   std::shared_ptr<WindowStateKeeper> window_state;
   std::optional<UpdateManifest> pending_update;  // the last update that `check` found
   bool update_in_progress = false;
@@ -33,6 +37,9 @@ std::filesystem::path document_dir();
 
 // Makes the scope on first use (the data folder, documents and the host's record).
 FsScope& scope_of(Services& services);
+
+// Makes the file queue on first use; called on the main thread.
+BackgroundQueue& file_queue_of(Services& services);
 
 // Fills the commands and start-up work of the nine capabilities of HOST_CAPABILITIES, by name.
 void attach_commands(std::vector<Capability>& capabilities);
