@@ -24,8 +24,8 @@ using shell::Result;
 // What a command does once its arguments are read.
 using Work = std::function<Result<std::string>()>;
 
-Result<std::string> null_or(const std::optional<std::string>& error) {
-  if (error) return Failure{*error};
+Result<std::string> null_or(const Result<void>& done) {
+  if (!done) return Failure{done.error()};
   return std::string("null");
 }
 
@@ -90,8 +90,8 @@ std::string string_json(const std::string& text) {
 Work secure_store_get(const json& args, auth::SecureStore& store) {
   return [&store, key = string_argument(args, "key")]() -> Result<std::string> {
     const auth::GetResult got = store.get(key);
-    if (got.error) return Failure{*got.error};
-    return got.value ? string_json(*got.value) : std::string("null");
+    if (!got) return Failure{got.error()};
+    return got.value() ? string_json(*got.value()) : std::string("null");
   };
 }
 

@@ -157,7 +157,8 @@ void add_file_system_commands(Capability& capability, std::shared_ptr<Services> 
     if (!path) return;
     const auto recursive = optional_bool_arg(inv, "recursive", false);
     if (!recursive) return;
-    if (auto error = remove_in_scope(scope_of(*services), *path, *recursive)) return inv.reject(*error);
+    if (const auto removed = remove_in_scope(scope_of(*services), *path, *recursive); !removed)
+      return inv.reject(removed.error());
     inv.resolve(nullptr);
   });
 

@@ -58,8 +58,8 @@ void add_command_line_commands(Capability& capability, std::shared_ptr<Services>
 void add_updater_commands(Capability& capability, std::shared_ptr<Services> services);
 void add_process_commands(Capability& capability, std::shared_ptr<Services> services);
 
-// The address the opener hands to the system for `target`, or nothing with the refusal text.
-std::optional<std::string> opener_target(const std::string& target, FsScope& scope, std::string* refusal);
+// The address the opener hands to the system for `target`, or the refusal.
+Result<std::string> opener_target(const std::string& target, FsScope& scope);
 
 // Saves the window state now (before a relaunch, on close).
 void save_window_state(Services& services);
