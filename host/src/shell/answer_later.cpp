@@ -9,10 +9,12 @@ std::string json_text(const nlohmann::json& value) {
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-void send_answer(Invocation& invocation, const Result<std::string>& answer) {
+void send_answer(Invocation& invocation, Result<std::string> answer) {
   try {
     if (!answer) {
       if (invocation.reject) invocation.reject(answer.error());
+    } else if (invocation.resolve_bytes) {
+      invocation.resolve_bytes(std::move(answer).value());
     } else if (invocation.resolve_json) {
       invocation.resolve_json(answer.value());
     } else if (invocation.resolve) {
@@ -32,6 +34,8 @@ void answer_later(BackgroundQueue& queue, Invocation& invocation, std::function<
   owed->resolve = std::move(invocation.resolve);
   owed->resolve_json = std::move(invocation.resolve_json);
   owed->reject = std::move(invocation.reject);
+  owed->resolve_bytes = std::move(invocation.resolve_bytes);
+  invocation.resolve_bytes = nullptr;
   invocation.resolve = nullptr;
   invocation.resolve_json = nullptr;
   invocation.reject = nullptr;
@@ -45,7 +49,7 @@ void answer_later(BackgroundQueue& queue, Invocation& invocation, std::function<
           *outcome = Failure{"the command failed"};
         }
       },
-      [outcome, owed] { send_answer(*owed, *outcome); });
+      [outcome, owed] { send_answer(*owed, std::move(*outcome)); });
   if (!queued) {
     send_answer(*owed, Failure{"command `" + owed->command + "` refused: " + std::to_string(queue.max_waiting()) +
                             " calls are already waiting"});

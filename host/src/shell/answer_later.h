@@ -24,9 +24,9 @@ namespace varnel::shell {
 // error text. This gives the JSON text of a value (text that is not UTF-8 is replaced).
 std::string json_text(const nlohmann::json& value);
 
-// Sends the answer through the invocation: reject, resolve_json, or resolve with the parsed
-// text when resolve_json is unset. An answer path that throws does not escape.
-void send_answer(Invocation& invocation, const Result<std::string>& answer);
+// Sends the answer through the invocation: reject, resolve_bytes (the answer being the bytes
+// themselves), resolve_json, or resolve with the parsed text when resolve_json is unset. An answer path that throws does not escape.
+void send_answer(Invocation& invocation, Result<std::string> answer);
 
 // Runs `work` on `queue` after the work posted before it and answers `invocation` with its
 // result on the main thread. `work` runs without the invocation: it takes its inputs by value.

@@ -12,6 +12,8 @@
 #include "shell/base64.h"
 #include "shell/capabilities/command_support.h"
 #include "shell/capabilities/services.h"
+#include "shell/bridge_limits.h"
+#include "shell/file_parts.h"
 #include "shell/file_read.h"
 #include "shell/scoped_remove.h"
 #include "shell/webview_storage.h"
@@ -69,6 +71,48 @@ void remove_stale_temporary_files_below(const fs::path& root, const fs::path& sk
   }
 }
 
+// A whole number argument from 0 to `max`, or nothing when the call was rejected for it.
+std::optional<std::uint64_t> count_arg(Invocation& invocation, std::string_view name, std::uint64_t max) {
+  const auto number = number_arg(invocation, name);
+  if (!number) return std::nullopt;
+  if (!(*number >= 0 && *number <= static_cast<double>(max)) || *number != static_cast<double>(static_cast<std::uint64_t>(*number))) {
+    reject_invalid(invocation, name, "expected a whole number from 0 to " + std::to_string(max));
+    return std::nullopt;
+  }
+  return static_cast<std::uint64_t>(*number);
+}
+
+// fs.write_file with the contents as a request body: the whole file, or one part of it when the
+// call names the write it belongs to ("write", "offset", "total"); the file is written, whole,
+// with the last part.
+void write_from_body(Services& services, Invocation& inv, const fs::path& p,
+                     std::function<Result<std::string>()> body) {
+  bool ok = false;
+  const auto write = optional_string_arg(inv, "write", &ok);
+  if (!ok) return;
+  if (!write) {
+    return answer_later(file_queue_of(services), inv, [p, body = std::move(body)]() -> Result<std::string> {
+      const auto bytes = body();
+      if (!bytes) return Failure{bytes.error()};
+      return written(write_file_atomically(p, std::string_view(bytes.value())));
+    });
+  }
+  const auto total = count_arg(inv, "total", MAX_CONTENT_BYTES);
+  if (!total) return;
+  const auto offset = count_arg(inv, "offset", *total);
+  if (!offset) return;
+  FilePart part{*write, p, *offset, *total};
+  answer_later(file_queue_of(services), inv,
+               [parts = services.file_parts, part = std::move(part), body = std::move(body)]() -> Result<std::string> {
+                 auto bytes = body();
+                 if (!bytes) return Failure{bytes.error()};
+                 auto whole = parts->add(part, std::move(bytes).value());
+                 if (!whole) return Failure{whole.error()};
+                 if (!whole.value()) return std::string("null");
+                 return written(write_file_atomically(part.path, std::string_view(*whole.value())));
+               });
+}
+
 }  // namespace
 
 void add_file_system_commands(Capability& capability, std::shared_ptr<Services> services) {
@@ -111,11 +155,14 @@ void add_file_system_commands(Capability& capability, std::shared_ptr<Services> 
                 inv.resolve(entries);
               }));
 
-  // Bytes travel as base64 text; the page turns them back into a Uint8Array.
+  // Bytes travel as base64 text, which the page turns back into a Uint8Array, or as they are
+  // when the call came as a request of its own.
   add_command(capability, "fs.read_file", scoped(services, FsAccess::Read, [services](Invocation& inv, const fs::path& p) {
-                answer_later(file_queue_of(*services), inv, [p]() -> Result<std::string> {
+                const bool raw = static_cast<bool>(inv.resolve_bytes);
+                answer_later(file_queue_of(*services), inv, [p, raw]() -> Result<std::string> {
                   auto data = read_regular_file(p);
                   if (!data) return Failure{data.error()};
+                  if (raw) return std::move(data).value();
                   const auto& bytes = data.value();
                   // Base64 needs no escaping inside a JSON string.
                   return "\"" +
@@ -134,6 +181,10 @@ void add_file_system_commands(Capability& capability, std::shared_ptr<Services> 
               }));
 
   add_command(capability, "fs.write_file", scoped(services, FsAccess::Write, [services](Invocation& inv, const fs::path& p) {
+                if (auto body = std::move(inv.read_body)) {
+                  inv.read_body = nullptr;
+                  return write_from_body(*services, inv, p, std::move(body));
+                }
                 auto data = take_string_arg(inv, "data");
                 if (!data) return;
                 answer_later(file_queue_of(*services), inv, [p, data = std::move(*data)]() -> Result<std::string> {

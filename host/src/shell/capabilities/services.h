@@ -12,6 +12,7 @@
 
 #include "fs_scope.h"
 #include "shell/background_queue.h"
+#include "shell/file_parts.h"
 #include "shell/capabilities/updater.h"
 #include "shell/capability.h"
 
@@ -25,6 +26,8 @@ struct Services {
   // File contents are read and written here, one call after the other, so that a read sees the
   // writes called before it and the window keeps painting. Made on the main thread at first use.
   std::unique_ptr<BackgroundQueue> file_queue;
+  // The parts of large writes sent in several requests; touched on the file queue's thread only.
+  std::shared_ptr<FileParts> file_parts = std::make_shared<FileParts>();
   std::shared_ptr<WindowStateKeeper> window_state;
   std::optional<UpdateManifest> pending_update;  // the last update that `check` found
   bool update_in_progress = false;
