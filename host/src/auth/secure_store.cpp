@@ -70,14 +70,13 @@ Failure failure(const char* step, const std::string& key, const std::string& rea
 // host exits.
 class SecretConnection {
  public:
-  static std::unique_ptr<SecretConnection> open(GCancellable* cancellable, std::string& error) {
+  static Result<std::unique_ptr<SecretConnection>> open(GCancellable* cancellable) {
     GError* raw = nullptr;
     SecretService* service =
         secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION, cancellable, &raw);
     if (!service) {
-      error = describe(raw);
-      g_clear_error(&raw);
-      return nullptr;
+      ErrorPtr error(raw);
+      return Failure{describe(error.get())};
     }
     return std::unique_ptr<SecretConnection>(new SecretConnection(service));
   }
@@ -116,9 +115,13 @@ SecureStore::SecureStore(GCancellable* cancellable)
 
 SecureStore::~SecureStore() = default;
 
-SecretConnection* SecureStore::connection(std::string& error) {
+Result<SecretConnection*> SecureStore::connection() {
   if (connection_ && connection_->closed()) connection_.reset();
-  if (!connection_) connection_ = SecretConnection::open(cancellable_.get(), error);
+  if (!connection_) {
+    auto opened = SecretConnection::open(cancellable_.get());
+    if (!opened) return Failure{opened.error()};
+    connection_ = std::move(opened).value();
+  }
   return connection_.get();
 }
 
@@ -127,9 +130,9 @@ GetResult SecureStore::get(const std::string& key) {
   if (!opened) return Failure{opened.error()};
   const Entry& entry = opened.value();
 
-  std::string why;
-  SecretConnection* connection = this->connection(why);
-  if (!connection) return failure("get", key, why);
+  const Result<SecretConnection*> connected = this->connection();
+  if (!connected) return failure("get", key, connected.error());
+  SecretConnection* connection = connected.value();
 
   AttributesPtr attributes = attributes_of(entry);
   GError* raw = nullptr;
@@ -154,9 +157,9 @@ Result<void> SecureStore::set(const std::string& key, const std::string& value) 
   if (!opened) return Failure{opened.error()};
   const Entry& entry = opened.value();
 
-  std::string why;
-  SecretConnection* connection = this->connection(why);
-  if (!connection) return failure("set", key, why);
+  const Result<SecretConnection*> connected = this->connection();
+  if (!connected) return failure("set", key, connected.error());
+  SecretConnection* connection = connected.value();
 
   AttributesPtr attributes = attributes_of(entry);
   ValuePtr secret(secret_value_new(value.data(), static_cast<gssize>(value.size()), "text/plain"));
@@ -179,9 +182,9 @@ Result<void> SecureStore::remove(const std::string& key) {
   if (!opened) return Failure{opened.error()};
   const Entry& entry = opened.value();
 
-  std::string why;
-  SecretConnection* connection = this->connection(why);
-  if (!connection) return failure("delete", key, why);
+  const Result<SecretConnection*> connected = this->connection();
+  if (!connected) return failure("delete", key, connected.error());
+  SecretConnection* connection = connected.value();
 
   AttributesPtr attributes = attributes_of(entry);
   GError* raw = nullptr;

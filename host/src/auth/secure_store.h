@@ -50,7 +50,8 @@ class SecureStore {
   shell::Result<void> remove_keys(const std::vector<std::string>& keys);
 
  private:
-  SecretConnection* connection(std::string& error);
+  // The kept connection, opened anew when there is none or it was closed.
+  shell::Result<SecretConnection*> connection();
 
   struct Unref {
     void operator()(GCancellable* c) const { g_object_unref(c); }

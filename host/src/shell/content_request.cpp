@@ -11,9 +11,9 @@ bool is_content_request_path(std::string_view path) { return path.starts_with(CO
 
 Result<ContentCall> check_content_request(const ContentRequest& request, std::string_view token,
                                           std::string_view shown_uri) {
-  ContentCall call;
-  call.command = request.path.substr(std::min(request.path.size(), CONTENT_REQUEST_PREFIX.size()));
   if (!is_content_request_path(request.path)) return Failure{"not a host request: " + request.path};
+  ContentCall call;
+  call.command = request.path.substr(CONTENT_REQUEST_PREFIX.size());
   // The same refusal as a bridge call from a page that is not ours or without the token.
   const bool ours = is_app_origin(shown_uri) && request.token != nullptr && token == request.token &&
                     (request.origin == nullptr || request.origin == APP_ORIGIN);

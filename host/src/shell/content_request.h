@@ -1,10 +1,11 @@
 #pragma once
 // File contents that travel as the body of a request to the page's own scheme instead of as
-// base64 text inside a bridge call: a large write is a POST to app://localhost/.host/fs.write_file,
-// a read a GET of app://localhost/.host/fs.read_file. Neither the page nor the main loop then
-// turns hundreds of megabytes into JSON text and back. The request carries the bridge's token
-// and its arguments in headers and goes through the same command, permission and scope checks
-// as the bridge call of the same name.
+// base64 text inside a bridge call: a large write is POSTed to app://localhost/.host/fs.write_file
+// (in parts of CONTENT_PART_BYTES, see file_parts.h), a read is a GET of
+// app://localhost/.host/fs.read_file. Neither the page nor the main loop then turns hundreds of
+// megabytes into JSON text and back. The request carries the bridge's token and its arguments
+// in headers and goes through the same command, permission and scope checks as the bridge call
+// of the same name.
 
 #include <cstddef>
 #include <string>

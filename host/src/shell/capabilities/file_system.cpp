@@ -10,9 +10,9 @@
 #include "shell/application.h"
 #include "shell/atomic_file.h"
 #include "shell/base64.h"
+#include "shell/bridge_limits.h"
 #include "shell/capabilities/command_support.h"
 #include "shell/capabilities/services.h"
-#include "shell/bridge_limits.h"
 #include "shell/file_parts.h"
 #include "shell/file_read.h"
 #include "shell/scoped_remove.h"
@@ -75,7 +75,9 @@ void remove_stale_temporary_files_below(const fs::path& root, const fs::path& sk
 std::optional<std::uint64_t> count_arg(Invocation& invocation, std::string_view name, std::uint64_t max) {
   const auto number = number_arg(invocation, name);
   if (!number) return std::nullopt;
-  if (!(*number >= 0 && *number <= static_cast<double>(max)) || *number != static_cast<double>(static_cast<std::uint64_t>(*number))) {
+  const bool whole = *number >= 0 && *number <= static_cast<double>(max) &&
+                     *number == static_cast<double>(static_cast<std::uint64_t>(*number));
+  if (!whole) {
     reject_invalid(invocation, name, "expected a whole number from 0 to " + std::to_string(max));
     return std::nullopt;
   }
