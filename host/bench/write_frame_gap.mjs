@@ -101,7 +101,9 @@ try {
     // The page's send (making the call and handing it over) stops its frames by itself; the
     // rest of the gap is the host not taking the next frame.
     const rest = Math.max(0, worst.gapMs - worst.sendMs);
-    const bound = worst.sendMs >= rest ? "the page's own send" : "the host taking the call (beyond the page's send)";
+    // A gap no longer than the idle page's own (give or take a quarter) is the display's pace.
+    const bound = worst.gapMs <= idle * 1.25 ? "the display's own pace (the idle page's gap)"
+      : worst.sendMs >= rest ? "the page's own send" : "the host taking the call (beyond the page's send)";
     console.log(`  bounded by: ${bound}: page send ${fmt(worst.sendMs)}, host ${fmt(rest)}`);
     return worst;
   };
