@@ -25,20 +25,20 @@ void SetReusedConnection(benchmark::State& state) {
   const std::string key = bench_key("reused");
   std::size_t n = 0;
   for (auto _ : state) {
-    if (auto error = store.set(key, "token-" + std::to_string(n++))) state.SkipWithError(error->c_str());
+    if (const auto set = store.set(key, "token-" + std::to_string(n++)); !set) state.SkipWithError(set.error().c_str());
   }
-  store.remove(key);
+  (void)store.remove(key);
 }
 
 void SetConnectionPerCall(benchmark::State& state) {
   const std::string key = bench_key("per-call");
   std::size_t n = 0;
   for (auto _ : state) {
-    if (auto error = varnel::auth::secure_store_set(key, "token-" + std::to_string(n++))) {
-      state.SkipWithError(error->c_str());
+    if (const auto set = varnel::auth::secure_store_set(key, "token-" + std::to_string(n++)); !set) {
+      state.SkipWithError(set.error().c_str());
     }
   }
-  varnel::auth::secure_store_delete(key);
+  (void)varnel::auth::secure_store_delete(key);
 }
 
 // The page's path without the page: the dispatcher hands the set to the store's thread and the
@@ -60,7 +60,7 @@ void SetThroughHostCommands(benchmark::State& state) {
     commands.dispatch_command(invocation);
     while (!answered) g_main_context_iteration(nullptr, TRUE);
   }
-  varnel::auth::secure_store_delete(key);
+  (void)varnel::auth::secure_store_delete(key);
 }
 
 // One set per repetition, so the median is the median of single sets.

@@ -216,8 +216,8 @@ void FsScope::save_record() const {
   const nlohmann::json doc = {{"schema", RECORD_SCHEMA}, {"version", 1}, {"entries", entries}};
   std::error_code ec;
   fs::create_directories(private_folder(), ec);
-  if (auto error = write_file_atomically(record_path(), doc.dump(1))) {
-    std::cerr << "fs scope: cannot keep the record of chosen paths: " << *error << "\n";
+  if (const auto written = write_file_atomically(record_path(), doc.dump(1)); !written) {
+    std::cerr << "fs scope: cannot keep the record of chosen paths: " << written.error() << "\n";
   }
 }
 

@@ -18,12 +18,16 @@ namespace varnel {
 namespace {
 
 using nlohmann::json;
-using shell::Answer;
+using shell::Failure;
+using shell::Result;
 
 // What a command does once its arguments are read.
-using Work = std::function<Answer()>;
+using Work = std::function<Result<std::string>()>;
 
-Answer null_or(const std::optional<std::string>& error) { return error ? Answer::failure(*error) : Answer::json("null"); }
+Result<std::string> null_or(const Result<void>& done) {
+  if (!done) return Failure{done.error()};
+  return std::string("null");
+}
 
 std::string type_name(const json& value) {
   switch (value.type()) {
@@ -84,10 +88,10 @@ std::string string_json(const std::string& text) {
 // The credential-store commands read their arguments here, on the main thread; the work they
 // return runs on the store's thread.
 Work secure_store_get(const json& args, auth::SecureStore& store) {
-  return [&store, key = string_argument(args, "key")] {
+  return [&store, key = string_argument(args, "key")]() -> Result<std::string> {
     const auth::GetResult got = store.get(key);
-    if (got.error) return Answer::failure(*got.error);
-    return Answer::json(got.value ? string_json(*got.value) : "null");
+    if (!got) return Failure{got.error()};
+    return got.value() ? string_json(*got.value()) : std::string("null");
   };
 }
 
@@ -106,15 +110,15 @@ Work secure_store_delete_keys(const json& args, auth::SecureStore& store) {
 }
 
 Work get_device_info(const json&, auth::SecureStore&) {
-  return [] { return Answer::json(auth::device_info_json(auth::get_device_info())); };
+  return []() -> Result<std::string> { return auth::device_info_json(auth::get_device_info()); };
 }
 
 Work get_hardware_info(const json&, auth::SecureStore&) {
-  return [] { return Answer::json(sysreport::hardware_info_json(sysreport::get_hardware_info())); };
+  return []() -> Result<std::string> { return sysreport::hardware_info_json(sysreport::get_hardware_info()); };
 }
 
 Work check_app_location(const json&, auth::SecureStore&) {
-  return [] { return Answer::json(applocation::app_location_json(applocation::check_app_location())); };
+  return []() -> Result<std::string> { return applocation::app_location_json(applocation::check_app_location()); };
 }
 
 enum class Runs { AtOnce, OnStoreThread };
@@ -135,13 +139,13 @@ constexpr Command kCommands[] = {
     {"check_app_location", check_app_location, Runs::AtOnce},
 };
 
-Answer run_guarded(const Command& command, const Work& work) {
+Result<std::string> run_guarded(const Command& command, const Work& work) {
   try {
     return work();
   } catch (const std::exception& e) {
-    return Answer::failure(std::string(command.name) + " failed: " + e.what());
+    return Failure{std::string(command.name) + " failed: " + e.what()};
   } catch (...) {
-    return Answer::failure(std::string(command.name) + " failed");
+    return Failure{std::string(command.name) + " failed"};
   }
 }
 
@@ -175,11 +179,11 @@ bool HostCommands::dispatch_command(Invocation& invocation) {
   try {
     work = command->prepare(invocation.args, credentials_->store);
   } catch (const InvalidArgument& invalid) {
-    shell::send_answer(invocation, Answer::failure("invalid args `" + invalid.argument + "` for command `" +
-                                                   std::string(command->name) + "`: " + invalid.reason));
+    shell::send_answer(invocation, Failure{"invalid args `" + invalid.argument + "` for command `" +
+                                           std::string(command->name) + "`: " + invalid.reason});
     return true;
   } catch (const std::exception& e) {
-    shell::send_answer(invocation, Answer::failure(std::string(command->name) + " failed: " + e.what()));
+    shell::send_answer(invocation, Failure{std::string(command->name) + " failed: " + e.what()});
     return true;
   }
   if (command->runs == Runs::OnStoreThread) {

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "shell/result.h"
+
 namespace varnel {
 
 // One call of the page: the command name, its argument object, and the two ways to answer.
@@ -18,6 +20,12 @@ struct Invocation {
   // Answers with ready JSON text, so the key order of the result records stays as written.
   // When unset, the text is parsed and handed to `resolve` (whose objects sort their keys).
   std::function<void(const std::string&)> resolve_json;
+  // Set for a call whose file contents come as the body of a request of its own (a large
+  // write): reads the whole body, or fails. It blocks, so it runs off the main thread.
+  std::function<shell::Result<std::string>()> read_body;
+  // Set when the caller takes the result as raw bytes (a large read); it is then preferred to
+  // the answers above.
+  std::function<void(std::string)> resolve_bytes;
 };
 
 // The seven host commands and what they keep between calls: one connection to the credential

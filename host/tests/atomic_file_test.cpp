@@ -38,9 +38,9 @@ class AtomicFile : public ::testing::Test {
 
 TEST_F(AtomicFile, ReplacesContentAndKeepsPermissions) {
   const fs::path target = dir / "a.txt";
-  ASSERT_FALSE(write_file_atomically(target, std::string_view("old")).has_value());
+  ASSERT_TRUE(write_file_atomically(target, std::string_view("old")).ok());
   chmod(target.c_str(), 0640);
-  ASSERT_FALSE(write_file_atomically(target, std::string_view("new text")).has_value());
+  ASSERT_TRUE(write_file_atomically(target, std::string_view("new text")).ok());
   EXPECT_EQ(slurp(target), "new text");
   struct stat st {};
   ASSERT_EQ(stat(target.c_str(), &st), 0);
@@ -51,25 +51,25 @@ TEST_F(AtomicFile, ReplacesContentAndKeepsPermissions) {
 
 TEST_F(AtomicFile, FailedWriteLeavesOldFile) {
   const fs::path target = dir / "keep.txt";
-  ASSERT_FALSE(write_file_atomically(target, std::string_view("precious")).has_value());
+  ASSERT_TRUE(write_file_atomically(target, std::string_view("precious")).ok());
   if (geteuid() == 0) {
     // root ignores folder permissions; a missing folder makes the write fail instead.
-    const auto error = write_file_atomically(dir / "missing" / "x.txt", std::string_view("x"));
-    ASSERT_TRUE(error.has_value());
+    const auto written = write_file_atomically(dir / "missing" / "x.txt", std::string_view("x"));
+    ASSERT_FALSE(written.ok());
     EXPECT_EQ(slurp(target), "precious");
     return;
   }
   fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-  const auto error = write_file_atomically(target, std::string_view("lost?"));
-  ASSERT_TRUE(error.has_value());
+  const auto written = write_file_atomically(target, std::string_view("lost?"));
+  ASSERT_FALSE(written.ok());
   EXPECT_EQ(slurp(target), "precious");
 }
 
 TEST_F(AtomicFile, TargetThatIsAFolderIsNotDestroyed) {
   const fs::path target = dir / "folder";
   fs::create_directories(target / "inside");
-  const auto error = write_file_atomically(target, std::string_view("x"));
-  ASSERT_TRUE(error.has_value());
+  const auto written = write_file_atomically(target, std::string_view("x"));
+  ASSERT_FALSE(written.ok());
   EXPECT_TRUE(fs::is_directory(target / "inside"));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
@@ -117,7 +117,7 @@ TEST_F(AtomicFile, NextWriteRemovesStaleTemporaryFiles) {
   }
   fs::create_directory(dir / ".folder.tmp-Dir555");
   fs::create_symlink(dir / "notes.txt", dir / ".link.tmp-Lnk666");
-  ASSERT_FALSE(write_file_atomically(dir / "a.txt", std::string_view("whole")).has_value());
+  ASSERT_TRUE(write_file_atomically(dir / "a.txt", std::string_view("whole")).ok());
   EXPECT_EQ(slurp(dir / "a.txt"), "whole");
   for (const auto& row : table) EXPECT_EQ(fs::exists(dir / row.name), row.stays) << row.name;
   EXPECT_TRUE(fs::is_directory(dir / ".folder.tmp-Dir555"));
@@ -129,9 +129,9 @@ TEST_F(AtomicFile, NextWriteRemovesStaleTemporaryFiles) {
 TEST_F(AtomicFile, SweepSparesAWriteInProgress) {
   const std::string big(64 << 20, 'x');
   std::atomic<bool> writing = true;
-  std::optional<std::string> error;
+  shell::Result<void> written;
   std::thread writer([&] {
-    error = write_file_atomically(dir / "big.bin", std::string_view(big));
+    written = write_file_atomically(dir / "big.bin", std::string_view(big));
     writing = false;
   });
   int sweeps = 0;
@@ -140,7 +140,7 @@ TEST_F(AtomicFile, SweepSparesAWriteInProgress) {
     ++sweeps;
   }
   writer.join();
-  EXPECT_FALSE(error.has_value()) << *error << " after " << sweeps << " sweeps";
+  EXPECT_TRUE(written.ok()) << written.error() << " after " << sweeps << " sweeps";
   EXPECT_EQ(fs::file_size(dir / "big.bin"), big.size());
 }
 

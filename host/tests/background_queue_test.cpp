@@ -117,16 +117,16 @@ TEST(AnswerLater, AnswersOnTheMainLoopAfterTheCommandReturned) {
   };
 
   Invocation first = invocation_for("first");
-  answer_later(queue, first, [] { return Answer::json(R"({"b":1,"a":2})"); });
+  answer_later(queue, first, []() -> Result<std::string> { return std::string(R"({"b":1,"a":2})"); });
   // The command keeps nothing to answer with.
   EXPECT_FALSE(first.resolve_json || first.resolve || first.reject);
   Invocation second = invocation_for("second");
-  answer_later(queue, second, [] { return Answer::failure("no such thing"); });
+  answer_later(queue, second, []() -> Result<std::string> { return Failure{"no such thing"}; });
   Invocation third = invocation_for("third");
   third.resolve_json = nullptr;
-  answer_later(queue, third, [] { return Answer::value({1, "x"}); });
+  answer_later(queue, third, []() -> Result<std::string> { return json_text({1, "x"}); });
   Invocation fourth = invocation_for("fourth");
-  answer_later(queue, fourth, []() -> Answer { throw std::runtime_error("disk on fire"); });
+  answer_later(queue, fourth, []() -> Result<std::string> { throw std::runtime_error("disk on fire"); });
   EXPECT_TRUE(answers.empty());
 
   ASSERT_TRUE(testing_support::run_main_loop_until([&] { return answers.size() == 4; }));
@@ -147,7 +147,7 @@ TEST(AnswerLater, AFullQueueRefusesAtOnceAndAnswersTheRest) {
     calls[i].command = "secure_store_get";
     calls[i].resolve_json = [&answers, i](const std::string& text) { answers.push_back(std::to_string(i) + " " + text); };
     calls[i].reject = [&answers, i](const std::string& error) { answers.push_back(std::to_string(i) + " " + error); };
-    answer_later(queue, calls[i], [i] { return Answer::value(static_cast<int>(i)); });
+    answer_later(queue, calls[i], [i]() -> Result<std::string> { return json_text(static_cast<int>(i)); });
   }
   // Two wait behind the running job; the third is refused before anything ran.
   EXPECT_EQ(answers, std::vector<std::string>{"2 command `secure_store_get` refused: 2 calls are already waiting"});

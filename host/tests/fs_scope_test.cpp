@@ -135,7 +135,7 @@ TEST_F(FsScopeTest, RecentFileAtRestartOnlyFromTheHostsRecord) {
 
 TEST_F(FsScopeTest, DamagedRecordIsIgnored) {
   fs::create_directories(app_data / ".host");
-  ASSERT_FALSE(write_file_atomically(app_data / ".host" / "fs-scope-record.json", std::string_view("{not json")));
+  ASSERT_TRUE(write_file_atomically(app_data / ".host" / "fs-scope-record.json", std::string_view("{not json")).ok());
   FsScope scope(app_data, documents);
   EXPECT_TRUE(scope.admitted().empty());
   EXPECT_TRUE(scope.check((app_data / "x").string(), FsAccess::Read));

@@ -38,13 +38,11 @@ TEST(Opener, OnlyWebAndMailAddressesAndPathsInScope) {
       {"", false},
   };
   for (const auto& row : table) {
-    std::string refusal;
-    const auto uri = opener_target(row.target, scope, &refusal);
-    EXPECT_EQ(uri.has_value(), row.allowed) << row.target;
-    if (!uri) EXPECT_NE(refusal.find("not allowed"), std::string::npos) << refusal;
+    const auto uri = opener_target(row.target, scope);
+    EXPECT_EQ(uri.ok(), row.allowed) << row.target;
+    if (!uri) EXPECT_NE(uri.error().find("not allowed"), std::string::npos) << uri.error();
   }
-  std::string refusal;
-  EXPECT_EQ(opener_target((home / "Documents" / "varnel-v4" / "cut list.pdf").string(), scope, &refusal).value(),
+  EXPECT_EQ(opener_target((home / "Documents" / "varnel-v4" / "cut list.pdf").string(), scope).value(),
             "file://" + (home / "Documents" / "varnel-v4" / "cut%20list.pdf").string());
   fs::remove_all(home);
 }
@@ -74,10 +72,9 @@ TEST(Opener, MailAddressKeepsOnlyRecipientSubjectAndBody) {
       {"mailto:a%0D%0ABcc:b@example.com", std::nullopt},
   };
   for (const auto& row : table) {
-    std::string refusal;
-    const auto uri = opener_target(row.target, scope, &refusal);
-    EXPECT_EQ(uri, row.opened) << row.target;
-    if (!uri) EXPECT_NE(refusal.find("not allowed"), std::string::npos) << refusal;
+    const auto uri = opener_target(row.target, scope);
+    EXPECT_EQ(uri.ok() ? std::optional(uri.value()) : std::nullopt, row.opened) << row.target;
+    if (!uri) EXPECT_NE(uri.error().find("not allowed"), std::string::npos) << uri.error();
   }
 }
 

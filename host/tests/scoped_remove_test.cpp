@@ -73,21 +73,21 @@ TEST_F(ScopedRemove, RecursiveRemoveOnlyOfWhatIsWhollyInScope) {
       {home / "outside", true},
   };
   for (const auto& row : refused) {
-    const auto error = remove_in_scope(scope, row.path.string(), row.recursive);
-    ASSERT_TRUE(error.has_value()) << row.path;
-    EXPECT_NE(error->find("not allowed"), std::string::npos) << *error;
+    const auto removed = remove_in_scope(scope, row.path.string(), row.recursive);
+    ASSERT_FALSE(removed.ok()) << row.path;
+    EXPECT_NE(removed.error().find("not allowed"), std::string::npos) << removed.error();
   }
   EXPECT_EQ(tree(home), before);
   EXPECT_TRUE(fs::exists(scope.record_path()));
 
   // What lies wholly in the scope goes.
-  EXPECT_FALSE(remove_in_scope(scope, (app_data / "autosave").string(), true));
+  EXPECT_TRUE(remove_in_scope(scope, (app_data / "autosave").string(), true).ok());
   EXPECT_FALSE(fs::exists(app_data / "autosave"));
-  EXPECT_FALSE(remove_in_scope(scope, (home / "projects" / "chair.tarvo4").string(), false));
+  EXPECT_TRUE(remove_in_scope(scope, (home / "projects" / "chair.tarvo4").string(), false).ok());
   EXPECT_FALSE(fs::exists(home / "projects" / "chair.tarvo4"));
   // After a restart the remembered folder is still only looked at.
   FsScope next_run(app_data, home / "Documents");
-  EXPECT_TRUE(remove_in_scope(next_run, (home / "projects").string(), true).has_value());
+  EXPECT_FALSE(remove_in_scope(next_run, (home / "projects").string(), true).ok());
   EXPECT_TRUE(fs::exists(home / "projects" / "table.tarvo4"));
 }
 
@@ -103,7 +103,7 @@ TEST_F(ScopedRemove, LinkInsideARemovedFolderIsNotFollowed) {
   scope.admit_picked_file(home / "projects" / "chair.tarvo4");  // writes the host's record
   fs::create_directory_symlink(app_data / ".host", home / "work" / "to-record");
 
-  EXPECT_FALSE(remove_in_scope(scope, (home / "work").string(), true));
+  EXPECT_TRUE(remove_in_scope(scope, (home / "work").string(), true).ok());
   EXPECT_FALSE(fs::exists(fs::symlink_status(home / "work")));
   EXPECT_EQ(tree(home / "outside"), (std::vector<std::string>{"deep", "deep/keep.txt"}));
   EXPECT_TRUE(fs::exists(scope.record_path()));
@@ -116,9 +116,9 @@ TEST_F(ScopedRemove, PathThroughALinkIsCheckedWhereItLeads) {
   scope.admit_picked_folder(home / "work");
   fs::create_directories(home / "work");
   fs::create_directory_symlink(home / "outside", home / "work" / "to-outside");
-  EXPECT_TRUE(remove_in_scope(scope, (home / "work" / "to-outside" / "deep").string(), true).has_value());
+  EXPECT_FALSE(remove_in_scope(scope, (home / "work" / "to-outside" / "deep").string(), true).ok());
   EXPECT_TRUE(fs::exists(home / "outside" / "deep" / "keep.txt"));
-  EXPECT_FALSE(remove_in_scope(scope, (home / "work" / "to-outside").string(), true));
+  EXPECT_TRUE(remove_in_scope(scope, (home / "work" / "to-outside").string(), true).ok());
   EXPECT_TRUE(fs::exists(home / "outside" / "deep" / "keep.txt"));
 }
 

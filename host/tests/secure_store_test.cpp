@@ -60,14 +60,14 @@ class SecureStore : public ::testing::Test {
  protected:
   void SetUp() override {
     const GetResult probe = secure_store_get(key("probe"));
-    if (probe.error) {
-      if (std::getenv("VARNEL_KEYRING_SESSION")) FAIL() << "no Secret Service in the keyring session: " << *probe.error;
-      GTEST_SKIP() << "no Secret Service reachable (run under scripts/with-keyring): " << *probe.error;
+    if (!probe) {
+      if (std::getenv("VARNEL_KEYRING_SESSION")) FAIL() << "no Secret Service in the keyring session: " << probe.error();
+      GTEST_SKIP() << "no Secret Service reachable (run under scripts/with-keyring): " << probe.error();
     }
   }
 
   void TearDown() override {
-    for (const std::string& k : used_) secure_store_delete(k);
+    for (const std::string& k : used_) (void)secure_store_delete(k);
   }
 
   // A key unique to this run and test.
@@ -84,25 +84,25 @@ class SecureStore : public ::testing::Test {
 
 TEST_F(SecureStore, GetOfMissingKeyIsNull) {
   const GetResult got = secure_store_get(key("never-stored"));
-  EXPECT_EQ(got.error, std::nullopt);
-  EXPECT_EQ(got.value, std::nullopt);
+  ASSERT_TRUE(got.ok()) << got.error();
+  EXPECT_EQ(got.value(), std::nullopt);
 }
 
 TEST_F(SecureStore, DeleteOfMissingKeySucceeds) {
-  EXPECT_EQ(secure_store_delete(key("never-stored")), std::nullopt);
+  EXPECT_TRUE(secure_store_delete(key("never-stored")).ok());
 }
 
 TEST_F(SecureStore, SetReplacesAndDeleteRemoves) {
   const std::string k = key("session");
-  ASSERT_EQ(secure_store_set(k, "first"), std::nullopt);
-  ASSERT_EQ(secure_store_set(k, "second"), std::nullopt);
-  EXPECT_EQ(secure_store_get(k).value, "second");
+  ASSERT_TRUE(secure_store_set(k, "first").ok());
+  ASSERT_TRUE(secure_store_set(k, "second").ok());
+  EXPECT_EQ(secure_store_get(k).value(), "second");
   EXPECT_EQ(items_for(k), 1u);
 
-  ASSERT_EQ(secure_store_delete(k), std::nullopt);
+  ASSERT_TRUE(secure_store_delete(k).ok());
   const GetResult after = secure_store_get(k);
-  EXPECT_EQ(after.error, std::nullopt);
-  EXPECT_EQ(after.value, std::nullopt);
+  ASSERT_TRUE(after.ok()) << after.error();
+  EXPECT_EQ(after.value(), std::nullopt);
 }
 
 TEST_F(SecureStore, TextRoundTripsUnchanged) {
@@ -114,16 +114,16 @@ TEST_F(SecureStore, TextRoundTripsUnchanged) {
   };
   for (const std::string& value : values) {
     const std::string k = key("value" + std::to_string(value.size()));
-    ASSERT_EQ(secure_store_set(k, value), std::nullopt);
+    ASSERT_TRUE(secure_store_set(k, value).ok());
     const GetResult got = secure_store_get(k);
-    EXPECT_EQ(got.error, std::nullopt);
-    EXPECT_EQ(got.value, value);
+    ASSERT_TRUE(got.ok()) << got.error();
+    EXPECT_EQ(got.value(), value);
   }
 }
 
 TEST_F(SecureStore, ItemIsFoundByServiceAndAccount) {
   const std::string k = key("auth.refresh_token");
-  ASSERT_EQ(secure_store_set(k, "r-123"), std::nullopt);
+  ASSERT_TRUE(secure_store_set(k, "r-123").ok());
   GError* error = nullptr;
   gchar* found = secret_password_lookup_sync(&foreign_schema(), nullptr, &error, "service", "Varnel-Desktop-v4-auth",
                                              "account", k.c_str(), nullptr);
@@ -143,23 +143,23 @@ TEST_F(SecureStore, StoredDataThatIsNotUtf8FailsTheGet) {
   secret_value_unref(value);
 
   const GetResult got = secure_store_get(k);
-  EXPECT_EQ(got.value, std::nullopt);
-  EXPECT_EQ(got.error, "keyring get '" + k + "' failed: the stored data is not valid UTF-8 text");
+  ASSERT_FALSE(got.ok());
+  EXPECT_EQ(got.error(), "keyring get '" + k + "' failed: the stored data is not valid UTF-8 text");
 }
 
 TEST_F(SecureStore, KeysTheStoreCannotAddressFailToOpen) {
   const std::string bad_bytes = key("bad\xff");
   const std::string shown = bad_bytes.substr(0, bad_bytes.size() - 1) + "\xEF\xBF\xBD";
   const std::string open_error = "keyring open '" + shown + "' failed: the key is not valid UTF-8 text";
-  EXPECT_EQ(secure_store_get(bad_bytes).error, open_error);
-  EXPECT_EQ(secure_store_set(bad_bytes, "v"), open_error);
-  EXPECT_EQ(secure_store_delete(bad_bytes), open_error);
+  EXPECT_EQ(secure_store_get(bad_bytes).error(), open_error);
+  EXPECT_EQ(secure_store_set(bad_bytes, "v").error(), open_error);
+  EXPECT_EQ(secure_store_delete(bad_bytes).error(), open_error);
 
   const std::string with_nul = key(std::string("a\0b", 3));
-  EXPECT_EQ(secure_store_set(with_nul, "v"),
+  EXPECT_EQ(secure_store_set(with_nul, "v").error(),
             "keyring open '" + with_nul + "' failed: the key contains a NUL character");
   // The part before the NUL was not written either.
-  EXPECT_EQ(secure_store_get(with_nul.substr(0, with_nul.find('\0'))).value, std::nullopt);
+  EXPECT_EQ(secure_store_get(with_nul.substr(0, with_nul.find('\0'))).value(), std::nullopt);
 }
 
 TEST_F(SecureStore, BulkDeleteTriesEveryKeyAndNamesTheLastFailure) {
@@ -167,19 +167,19 @@ TEST_F(SecureStore, BulkDeleteTriesEveryKeyAndNamesTheLastFailure) {
   const std::string b = key("b");
   const std::string c = key("c\xff");
   const std::string c_shown = c.substr(0, c.size() - 1) + "\xEF\xBF\xBD";
-  ASSERT_EQ(secure_store_set(b, "to be deleted"), std::nullopt);
+  ASSERT_TRUE(secure_store_set(b, "to be deleted").ok());
 
-  EXPECT_EQ(secure_store_delete_keys({a, b, c}),
+  EXPECT_EQ(secure_store_delete_keys({a, b, c}).error(),
             "delete '" + c_shown + "': keyring open '" + c_shown + "' failed: the key is not valid UTF-8 text");
-  EXPECT_EQ(secure_store_get(b).value, std::nullopt);
+  EXPECT_EQ(secure_store_get(b).value(), std::nullopt);
 }
 
 TEST_F(SecureStore, BulkDeleteOfPresentAndMissingKeysSucceeds) {
   const std::string present = key("present");
-  ASSERT_EQ(secure_store_set(present, "x"), std::nullopt);
-  EXPECT_EQ(secure_store_delete_keys({present, key("absent")}), std::nullopt);
-  EXPECT_EQ(secure_store_get(present).value, std::nullopt);
-  EXPECT_EQ(secure_store_delete_keys({}), std::nullopt);
+  ASSERT_TRUE(secure_store_set(present, "x").ok());
+  EXPECT_TRUE(secure_store_delete_keys({present, key("absent")}).ok());
+  EXPECT_EQ(secure_store_get(present).value(), std::nullopt);
+  EXPECT_TRUE(secure_store_delete_keys({}).ok());
 }
 
 // The same through the page's command path.
@@ -267,11 +267,11 @@ TEST_F(SecureStore, OneStoreKeepsWorkingAcrossManyOperations) {
   Store store;
   const std::string k = key("reused");
   for (int i = 0; i < 20; ++i) {
-    ASSERT_EQ(store.set(k, std::to_string(i)), std::nullopt);
-    ASSERT_EQ(store.get(k).value, std::to_string(i));
+    ASSERT_TRUE(store.set(k, std::to_string(i)).ok());
+    ASSERT_EQ(store.get(k).value(), std::to_string(i));
   }
-  EXPECT_EQ(store.remove_keys({k}), std::nullopt);
-  EXPECT_EQ(store.get(k).value, std::nullopt);
+  EXPECT_TRUE(store.remove_keys({k}).ok());
+  EXPECT_EQ(store.get(k).value(), std::nullopt);
 }
 
 TEST_F(SecureStore, SetWithoutValueStoresNothing) {
@@ -280,27 +280,27 @@ TEST_F(SecureStore, SetWithoutValueStoresNothing) {
   EXPECT_TRUE(answer.dispatched);
   EXPECT_EQ(answer.result, std::nullopt);
   EXPECT_EQ(answer.error, "invalid args `value` for command `secure_store_set`: missing required key value");
-  EXPECT_EQ(secure_store_get(k).value, std::nullopt);
+  EXPECT_EQ(secure_store_get(k).value(), std::nullopt);
 }
 
 TEST_F(SecureStore, BulkDeleteWithANonStringKeyDeletesNothing) {
   const std::string k = key("kept");
-  ASSERT_EQ(secure_store_set(k, "kept"), std::nullopt);
+  ASSERT_TRUE(secure_store_set(k, "kept").ok());
   const Answer answer = call("secure_store_delete_keys", {{"keys", {k, 7}}});
   EXPECT_EQ(answer.error,
             "invalid args `keys` for command `secure_store_delete_keys`: invalid type: integer, expected a string "
             "(element 1)");
-  EXPECT_EQ(secure_store_get(k).value, "kept");
+  EXPECT_EQ(secure_store_get(k).value(), "kept");
 }
 
 TEST_F(SecureStore, KeyWithNulFromThePageFailsToOpen) {
   const std::string good = key("good");
   const std::string bad = key(std::string("bad\0", 4));
-  ASSERT_EQ(secure_store_set(good, "x"), std::nullopt);
+  ASSERT_TRUE(secure_store_set(good, "x").ok());
   const Answer answer = call("secure_store_delete_keys", {{"keys", {bad, good}}});
   EXPECT_EQ(answer.error,
             "delete '" + bad + "': keyring open '" + bad + "' failed: the key contains a NUL character");
-  EXPECT_EQ(secure_store_get(good).value, std::nullopt);
+  EXPECT_EQ(secure_store_get(good).value(), std::nullopt);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "shell/base64.h"
 #include "shell/capabilities/minisign.h"
 #include "shell/capabilities/updater.h"
 

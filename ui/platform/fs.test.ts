@@ -1,6 +1,6 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { exists, mkdir, readDir, readFile, readTextFile, remove, stat, writeFile, writeTextFile, resetMemoryStore } from './fs';
+import { exists, LARGE_FILE_BYTES, mkdir, readDir, readFile, readTextFile, remove, stat, writeFile, writeTextFile, resetMemoryStore } from './fs';
 import { appDataDir, dirname, dirnameLocal, join, joinLocal, MEMORY_APP_DATA_DIR } from './path';
 
 // A stand-in for the host's bridge that records the calls and answers from a table.
@@ -63,6 +63,30 @@ describe('inside the host', () => {
     await writeFile('/data/b.bin', new Uint8Array([0, 1, 2, 254, 255]));
     expect(calls[0]).toEqual(['fs.write_file', { path: '/data/b.bin', data: 'AAEC/v8=' }]);
     expect(Array.from(await readFile('/data/b.bin'))).toEqual([0, 1, 2, 254, 255]);
+  });
+
+  it('sends large contents as bytes, small ones as base64, and reads bytes as they are', async () => {
+    const calls = installBridge({ 'fs.write_file': () => null });
+    const sent: Array<[string, number]> = [];
+    // The host's bridge with its byte transfers.
+    const withBytes = {
+      ...window.__VARNEL_HOST__!,
+      writeBytes: async (path: string, bytes: Uint8Array) => {
+        sent.push([path, bytes.byteLength]);
+      },
+      readBytes: async (path: string) => {
+        if (path === '/etc/passwd') throw 'path not allowed: /etc/passwd';
+        return new Uint8Array([7, 8]);
+      },
+    };
+    window.__VARNEL_HOST__ = withBytes;
+
+    await writeFile('/data/small.bin', new Uint8Array(LARGE_FILE_BYTES));
+    await writeFile('/data/large.bin', new Uint8Array(LARGE_FILE_BYTES + 1));
+    expect(calls.map(([cmd, args]) => [cmd, args.path])).toEqual([['fs.write_file', '/data/small.bin']]);
+    expect(sent).toEqual([['/data/large.bin', LARGE_FILE_BYTES + 1]]);
+    expect(Array.from(await readFile('/data/b.bin'))).toEqual([7, 8]);
+    await expect(readFile('/etc/passwd')).rejects.toBe('path not allowed: /etc/passwd');
   });
 
   it('uses the host commands by their names and passes refusals on', async () => {

@@ -2,7 +2,7 @@
 // the file-system scope; outside it the files live in an in-memory store for the page's life.
 import { isDesktopHost } from './desktopHost';
 import { base64ToBytes, bytesToBase64 } from './bytes';
-import { invoke } from './hostBridge';
+import { hostBridge, invoke } from './hostBridge';
 import { MEMORY_APP_DATA_DIR, MEMORY_DOCUMENT_DIR, dirnameLocal } from './path';
 
 export interface DirEntry {
@@ -135,6 +135,20 @@ function local<T>(work: () => T): Promise<T> {
 
 // ---- the calls ----
 
+/** Above this many bytes a write goes as a request body of its own instead of base64 text. */
+export const LARGE_FILE_BYTES = 4 * 1024 * 1024;
+
+// The host's bridge also carries file contents as request bodies, so that no base64 or JSON
+// text of them is made; the same checks apply as to the file commands.
+interface ContentBridge {
+  writeBytes?: (path: string, bytes: Uint8Array) => Promise<void>;
+  readBytes?: (path: string) => Promise<Uint8Array>;
+}
+
+function contentBridge(): ContentBridge | null {
+  return hostBridge() as ContentBridge | null;
+}
+
 export function exists(path: string): Promise<boolean> {
   if (!isDesktopHost()) return local(() => memory.exists(path));
   return invoke<boolean>('fs.exists', { path });
@@ -153,6 +167,8 @@ export function readDir(path: string): Promise<DirEntry[]> {
 
 export async function readFile(path: string): Promise<Uint8Array> {
   if (!isDesktopHost()) return local(() => memory.read(path));
+  const bridge = contentBridge();
+  if (bridge?.readBytes) return bridge.readBytes(path);
   return base64ToBytes(await invoke<string>('fs.read_file', { path }));
 }
 
@@ -164,6 +180,8 @@ export function readTextFile(path: string): Promise<string> {
 /** Writes the whole file; a failed write leaves the old one. */
 export function writeFile(path: string, data: Uint8Array): Promise<void> {
   if (!isDesktopHost()) return local(() => memory.write(path, data));
+  const bridge = contentBridge();
+  if (bridge?.writeBytes && data.byteLength > LARGE_FILE_BYTES) return bridge.writeBytes(path, data);
   return invoke<void>('fs.write_file', { path, data: bytesToBase64(data) });
 }
 

@@ -8,6 +8,9 @@
 
 namespace varnel::auth {
 
+using shell::Failure;
+using shell::Result;
+
 namespace {
 
 struct GErrorFree {
@@ -56,8 +59,8 @@ AttributesPtr attributes_of(const Entry& entry) {
   return AttributesPtr(table);
 }
 
-std::string failure(const char* step, const std::string& key, const std::string& reason) {
-  return std::string("keyring ") + step + " '" + shown(key) + "' failed: " + reason;
+Failure failure(const char* step, const std::string& key, const std::string& reason) {
+  return Failure{std::string("keyring ") + step + " '" + shown(key) + "' failed: " + reason};
 }
 
 }  // namespace
@@ -67,14 +70,13 @@ std::string failure(const char* step, const std::string& key, const std::string&
 // host exits.
 class SecretConnection {
  public:
-  static std::unique_ptr<SecretConnection> open(GCancellable* cancellable, std::string& error) {
+  static Result<std::unique_ptr<SecretConnection>> open(GCancellable* cancellable) {
     GError* raw = nullptr;
     SecretService* service =
         secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION, cancellable, &raw);
     if (!service) {
-      error = describe(raw);
-      g_clear_error(&raw);
-      return nullptr;
+      ErrorPtr error(raw);
+      return Failure{describe(error.get())};
     }
     return std::unique_ptr<SecretConnection>(new SecretConnection(service));
   }
@@ -101,7 +103,7 @@ class SecretConnection {
   ServicePtr service_;
 };
 
-OpenResult open_entry(const std::string& key) {
+Result<Entry> open_entry(const std::string& key) {
   // Secret Service attributes are D-Bus strings: UTF-8 without NUL characters.
   if (!is_valid_utf8(key)) return failure("open", key, "the key is not valid UTF-8 text");
   if (key.find('\0') != std::string::npos) return failure("open", key, "the key contains a NUL character");
@@ -113,20 +115,24 @@ SecureStore::SecureStore(GCancellable* cancellable)
 
 SecureStore::~SecureStore() = default;
 
-SecretConnection* SecureStore::connection(std::string& error) {
+Result<SecretConnection*> SecureStore::connection() {
   if (connection_ && connection_->closed()) connection_.reset();
-  if (!connection_) connection_ = SecretConnection::open(cancellable_.get(), error);
+  if (!connection_) {
+    auto opened = SecretConnection::open(cancellable_.get());
+    if (!opened) return Failure{opened.error()};
+    connection_ = std::move(opened).value();
+  }
   return connection_.get();
 }
 
 GetResult SecureStore::get(const std::string& key) {
-  OpenResult opened = open_entry(key);
-  if (auto* error = std::get_if<std::string>(&opened)) return {std::nullopt, *error};
-  const Entry& entry = std::get<Entry>(opened);
+  const Result<Entry> opened = open_entry(key);
+  if (!opened) return Failure{opened.error()};
+  const Entry& entry = opened.value();
 
-  std::string why;
-  SecretConnection* connection = this->connection(why);
-  if (!connection) return {std::nullopt, failure("get", key, why)};
+  const Result<SecretConnection*> connected = this->connection();
+  if (!connected) return failure("get", key, connected.error());
+  SecretConnection* connection = connected.value();
 
   AttributesPtr attributes = attributes_of(entry);
   GError* raw = nullptr;
@@ -135,25 +141,25 @@ GetResult SecureStore::get(const std::string& key) {
   ErrorPtr error(raw);
   if (error) {
     connection_.reset();
-    return {std::nullopt, failure("get", key, describe(error.get()))};
+    return failure("get", key, describe(error.get()));
   }
-  if (!value) return {std::nullopt, std::nullopt};
+  if (!value) return std::optional<std::string>();
 
   gsize length = 0;
   const gchar* data = secret_value_get(value.get(), &length);
   std::string text(data ? data : "", data ? length : 0);
-  if (!is_valid_utf8(text)) return {std::nullopt, failure("get", key, "the stored data is not valid UTF-8 text")};
-  return {std::move(text), std::nullopt};
+  if (!is_valid_utf8(text)) return failure("get", key, "the stored data is not valid UTF-8 text");
+  return std::optional<std::string>(std::move(text));
 }
 
-std::optional<std::string> SecureStore::set(const std::string& key, const std::string& value) {
-  OpenResult opened = open_entry(key);
-  if (auto* error = std::get_if<std::string>(&opened)) return *error;
-  const Entry& entry = std::get<Entry>(opened);
+Result<void> SecureStore::set(const std::string& key, const std::string& value) {
+  const Result<Entry> opened = open_entry(key);
+  if (!opened) return Failure{opened.error()};
+  const Entry& entry = opened.value();
 
-  std::string why;
-  SecretConnection* connection = this->connection(why);
-  if (!connection) return failure("set", key, why);
+  const Result<SecretConnection*> connected = this->connection();
+  if (!connected) return failure("set", key, connected.error());
+  SecretConnection* connection = connected.value();
 
   AttributesPtr attributes = attributes_of(entry);
   ValuePtr secret(secret_value_new(value.data(), static_cast<gssize>(value.size()), "text/plain"));
@@ -168,17 +174,17 @@ std::optional<std::string> SecureStore::set(const std::string& key, const std::s
     connection_.reset();
     return failure("set", key, describe(error.get()));
   }
-  return std::nullopt;
+  return {};
 }
 
-std::optional<std::string> SecureStore::remove(const std::string& key) {
-  OpenResult opened = open_entry(key);
-  if (auto* error = std::get_if<std::string>(&opened)) return *error;
-  const Entry& entry = std::get<Entry>(opened);
+Result<void> SecureStore::remove(const std::string& key) {
+  const Result<Entry> opened = open_entry(key);
+  if (!opened) return Failure{opened.error()};
+  const Entry& entry = opened.value();
 
-  std::string why;
-  SecretConnection* connection = this->connection(why);
-  if (!connection) return failure("delete", key, why);
+  const Result<SecretConnection*> connected = this->connection();
+  if (!connected) return failure("delete", key, connected.error());
+  SecretConnection* connection = connected.value();
 
   AttributesPtr attributes = attributes_of(entry);
   GError* raw = nullptr;
@@ -189,26 +195,26 @@ std::optional<std::string> SecureStore::remove(const std::string& key) {
     connection_.reset();
     return failure("delete", key, describe(error.get()));
   }
-  return std::nullopt;
+  return {};
 }
 
-std::optional<std::string> SecureStore::remove_keys(const std::vector<std::string>& keys) {
-  std::optional<std::string> pending;
+Result<void> SecureStore::remove_keys(const std::vector<std::string>& keys) {
+  Result<void> last;
   for (const std::string& key : keys) {
-    if (auto error = remove(key)) pending = "delete '" + shown(key) + "': " + *error;
+    if (const Result<void> removed = remove(key); !removed) last = Failure{"delete '" + shown(key) + "': " + removed.error()};
   }
-  return pending;
+  return last;
 }
 
 GetResult secure_store_get(const std::string& key) { return SecureStore().get(key); }
 
-std::optional<std::string> secure_store_set(const std::string& key, const std::string& value) {
+Result<void> secure_store_set(const std::string& key, const std::string& value) {
   return SecureStore().set(key, value);
 }
 
-std::optional<std::string> secure_store_delete(const std::string& key) { return SecureStore().remove(key); }
+Result<void> secure_store_delete(const std::string& key) { return SecureStore().remove(key); }
 
-std::optional<std::string> secure_store_delete_keys(const std::vector<std::string>& keys) {
+Result<void> secure_store_delete_keys(const std::vector<std::string>& keys) {
   return SecureStore().remove_keys(keys);
 }
 

@@ -7,8 +7,9 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
+
+#include "shell/result.h"
 
 namespace varnel::auth {
 
@@ -20,18 +21,13 @@ struct Entry {
   std::string account;
 };
 
-// Either the addressed item or the "keyring open" error text.
-using OpenResult = std::variant<Entry, std::string>;
-
 // Addresses the item for a key without touching the store. A key the Secret Service cannot
-// carry as an attribute (not valid UTF-8, or holding a NUL character) gives the open error.
-OpenResult open_entry(const std::string& key);
+// carry as an attribute (not valid UTF-8, or holding a NUL character) gives the "keyring open"
+// error.
+shell::Result<Entry> open_entry(const std::string& key);
 
-// The outcome of a read: the stored text (or nothing when no item exists), or an error text.
-struct GetResult {
-  std::optional<std::string> value;
-  std::optional<std::string> error;
-};
+// A read gives the stored text, or nothing when no item exists.
+using GetResult = shell::Result<std::optional<std::string>>;
 
 class SecretConnection;
 
@@ -48,13 +44,14 @@ class SecureStore {
   SecureStore& operator=(const SecureStore&) = delete;
 
   GetResult get(const std::string& key);
-  // These return the error text, or nothing on success.
-  std::optional<std::string> set(const std::string& key, const std::string& value);
-  std::optional<std::string> remove(const std::string& key);
-  std::optional<std::string> remove_keys(const std::vector<std::string>& keys);
+  shell::Result<void> set(const std::string& key, const std::string& value);
+  shell::Result<void> remove(const std::string& key);
+  // Tries every key; fails with the last failure.
+  shell::Result<void> remove_keys(const std::vector<std::string>& keys);
 
  private:
-  SecretConnection* connection(std::string& error);
+  // The kept connection, opened anew when there is none or it was closed.
+  shell::Result<SecretConnection*> connection();
 
   struct Unref {
     void operator()(GCancellable* c) const { g_object_unref(c); }
@@ -65,8 +62,8 @@ class SecureStore {
 
 // Each of these opens a proxy and session for the one operation and closes them after.
 GetResult secure_store_get(const std::string& key);
-std::optional<std::string> secure_store_set(const std::string& key, const std::string& value);
-std::optional<std::string> secure_store_delete(const std::string& key);
-std::optional<std::string> secure_store_delete_keys(const std::vector<std::string>& keys);
+shell::Result<void> secure_store_set(const std::string& key, const std::string& value);
+shell::Result<void> secure_store_delete(const std::string& key);
+shell::Result<void> secure_store_delete_keys(const std::vector<std::string>& keys);
 
 }  // namespace varnel::auth

@@ -101,7 +101,9 @@ Result<void> Application::start() {
   auto data_manager = adopt(webkit_website_data_manager_new("base-data-directory", data_dir.c_str(),
                                                             "base-cache-directory", cache_dir.c_str(), nullptr));
   web_context_ = adopt(webkit_web_context_new_with_website_data_manager(data_manager.get()));
-  register_asset_protocol(web_context_.get(), context_.assets);
+  register_asset_protocol(web_context_.get(), context_.assets, [this](WebKitURISchemeRequest* request) {
+    serve_host_request(request);
+  });
 
   if (command_line_.automation) {
     webkit_web_context_set_automation_allowed(web_context_.get(), TRUE);
@@ -160,6 +162,15 @@ Result<void> Application::create_window(const MainWindowConfig& config) {
   if (config.visible) gtk_window_present(gtk_window);
   windows_.push_back(std::move(window));
   return {};
+}
+
+void Application::serve_host_request(WebKitURISchemeRequest* request) {
+  WebKitWebView* from = webkit_uri_scheme_request_get_web_view(request);
+  for (const auto& window : windows_) {
+    if (from != nullptr && window->view == from && window->bridge) return window->bridge->serve_content_request(request);
+  }
+  GErrorPtr refused(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_PERMISSION_DENIED, "not a page of this application"));
+  webkit_uri_scheme_request_finish_error(request, refused.get());
 }
 
 void Application::on_window_destroyed(GtkWidget*, gpointer self) {

@@ -86,6 +86,8 @@ class Application {
 
   Result<void> start();
   Result<void> create_window(const MainWindowConfig& config);
+  // A request of a window's page to app://localhost/.host/, answered by that window's bridge.
+  void serve_host_request(WebKitURISchemeRequest* request);
   static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self);
   static WebKitWebView* on_create_automation_view(WebKitAutomationSession*, gpointer self);
   static void on_window_destroyed(GtkWidget* widget, gpointer self);

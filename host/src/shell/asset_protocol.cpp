@@ -5,15 +5,23 @@
 #include <libsoup/soup.h>
 
 #include "app_origin.h"
+#include "content_request.h"
 #include "content_type.h"
 #include "gobject_ptr.h"
 
 namespace varnel::shell {
 namespace {
 
+struct AppScheme {
+  const AssetTable& assets;
+  HostRequestHandler host_requests;
+};
+
 void on_app_request(WebKitURISchemeRequest* request, gpointer user_data) {
-  const auto& assets = *static_cast<const AssetTable*>(user_data);
-  AssetResponse answer = answer_asset_request(assets, webkit_uri_scheme_request_get_uri(request));
+  const auto& scheme = *static_cast<const AppScheme*>(user_data);
+  const char* uri = webkit_uri_scheme_request_get_uri(request);
+  if (const auto path = app_path(uri); path && is_content_request_path(*path)) return scheme.host_requests(request);
+  AssetResponse answer = answer_asset_request(scheme.assets, uri);
 
   auto* body = new std::vector<std::uint8_t>(std::move(answer.body));
   GBytesPtr bytes(g_bytes_new_with_free_func(
@@ -46,10 +54,11 @@ AssetResponse answer_asset_request(const AssetTable& assets, std::string_view ur
   return {200, content_type_for_path(*path), std::move(*body)};
 }
 
-void register_asset_protocol(WebKitWebContext* context, const AssetTable& assets) {
+void register_asset_protocol(WebKitWebContext* context, const AssetTable& assets, HostRequestHandler host_requests) {
   std::string scheme(APP_SCHEME);
   webkit_web_context_register_uri_scheme(context, scheme.c_str(), on_app_request,
-                                         const_cast<AssetTable*>(&assets), nullptr);
+                                         new AppScheme{assets, std::move(host_requests)},
+                                         [](gpointer data) { delete static_cast<AppScheme*>(data); });
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());

@@ -2,6 +2,7 @@
 // Serves the page from the compiled-in asset table under app://localhost.
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -20,8 +21,11 @@ struct AssetResponse {
 // The answer to one request: exact-path lookup, decompressed anew every time.
 AssetResponse answer_asset_request(const AssetTable& assets, std::string_view uri);
 
-// Registers the app scheme on the context, as a secure and CORS-enabled scheme.
-// `assets` must outlive the context.
-void register_asset_protocol(WebKitWebContext* context, const AssetTable& assets);
+// Answers a request below app://localhost/.host/ (see content_request.h).
+using HostRequestHandler = std::function<void(WebKitURISchemeRequest* request)>;
+
+// Registers the app scheme on the context, as a secure and CORS-enabled scheme: the assets,
+// and the host's own requests through `host_requests`. `assets` must outlive the context.
+void register_asset_protocol(WebKitWebContext* context, const AssetTable& assets, HostRequestHandler host_requests);
 
 }  // namespace varnel::shell

@@ -84,19 +84,19 @@ void remove_stale_temporary_files(const fs::path& folder, std::chrono::seconds a
   }
 }
 
-std::optional<std::string> write_file_atomically(const fs::path& target, std::span<const unsigned char> bytes) {
+shell::Result<void> write_file_atomically(const fs::path& target, std::span<const unsigned char> bytes) {
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   remove_stale_temporary_files(folder);
   std::string tmpl = (folder / ("." + target.filename().string() + std::string(TEMPORARY_MARK) + "XXXXXX")).string();
   const WritingMark mark(tmpl);
   const int fd = mark.fd();
-  if (fd < 0) return "cannot create a temporary file in " + folder.string() + ": " + std::strerror(errno);
+  if (fd < 0) return shell::Failure{"cannot create a temporary file in " + folder.string() + ": " + std::strerror(errno)};
 
   auto fail = [&](const char* what) {
     const std::string message = std::string(what) + " " + target.string() + ": " + std::strerror(errno);
     close(fd);
     unlink(tmpl.c_str());
-    return message;
+    return shell::Failure{message};
   };
 
   // Keep the permissions of the file being replaced; new files get the usual 0666 & ~umask.
@@ -120,12 +120,12 @@ std::optional<std::string> write_file_atomically(const fs::path& target, std::sp
   if (close(fd) != 0) {
     const std::string message = "cannot close " + target.string() + ": " + std::strerror(errno);
     unlink(tmpl.c_str());
-    return message;
+    return shell::Failure{message};
   }
   if (rename(tmpl.c_str(), target.c_str()) != 0) {
     const std::string message = "cannot replace " + target.string() + ": " + std::strerror(errno);
     unlink(tmpl.c_str());
-    return message;
+    return shell::Failure{message};
   }
   // Make the rename itself durable.
   const int dir_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
@@ -133,10 +133,10 @@ std::optional<std::string> write_file_atomically(const fs::path& target, std::sp
     fsync(dir_fd);
     close(dir_fd);
   }
-  return std::nullopt;
+  return {};
 }
 
-std::optional<std::string> write_file_atomically(const fs::path& target, std::string_view text) {
+shell::Result<void> write_file_atomically(const fs::path& target, std::string_view text) {
   return write_file_atomically(
       target, std::span<const unsigned char>(reinterpret_cast<const unsigned char*>(text.data()), text.size()));
 }

@@ -3,9 +3,10 @@
 
 #include <chrono>
 #include <filesystem>
-#include <optional>
 #include <span>
 #include <string>
+
+#include "shell/result.h"
 
 namespace varnel {
 
@@ -13,11 +14,10 @@ namespace varnel {
 inline constexpr std::chrono::seconds STALE_TEMPORARY_AGE{60};
 
 // Writes the bytes to a temporary file in the target's folder, flushes it to disk and renames it
-// over the target. Returns nothing on success, else the error text; the old file is untouched.
+// over the target. On failure the old file is untouched.
 // Temporary files that earlier writes left in that folder (killed mid-way) are removed first.
-std::optional<std::string> write_file_atomically(const std::filesystem::path& target,
-                                                 std::span<const unsigned char> bytes);
-std::optional<std::string> write_file_atomically(const std::filesystem::path& target, std::string_view text);
+shell::Result<void> write_file_atomically(const std::filesystem::path& target, std::span<const unsigned char> bytes);
+shell::Result<void> write_file_atomically(const std::filesystem::path& target, std::string_view text);
 
 // Whether `name` is one of the temporary files above: ".<target name>.tmp-XXXXXX".
 bool is_temporary_file_name(std::string_view name);

@@ -57,6 +57,8 @@ void BackgroundQueue::run() {
       jobs_.pop_front();
     }
     if (job.work) job.work();
+    // What the work held (the bytes of a large write) is freed here, not on the main loop.
+    job.work = nullptr;
     while (g_main_context_iteration(own, FALSE)) {
     }
     finish_on_owner(std::move(job));

@@ -28,7 +28,8 @@ class BackgroundQueue {
   BackgroundQueue& operator=(const BackgroundQueue&) = delete;
 
   // Runs `work` on the queue's thread after everything posted before it, then `done` on the
-  // owner's main context. `done` is destroyed on the owner's thread in every case, also when
+  // owner's main context. `work` is destroyed on the queue's thread once it ran, so what it
+  // holds (the bytes of a large write) is not freed on the main loop. `done` is destroyed on the owner's thread in every case, also when
   // the queue stops before `work` ran (then `done` is not called), so it may hold objects that
   // belong to the main loop, such as a page call's answer. Returns false, running nothing,
   // when the queue is full or stopped.

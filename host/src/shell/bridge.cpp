@@ -2,9 +2,12 @@
 
 #include <utility>
 
+#include <libsoup/soup.h>
+
 #include "app_origin.h"
 #include "bridge_limits.h"
 #include "bridge_script.h"
+#include "content_request.h"
 #include "gobject_ptr.h"
 
 namespace varnel::shell {
@@ -51,6 +54,47 @@ class PendingReply {
  private:
   WebKitScriptMessageReply* reply_;
   GObjectPtr<JSCContext> context_;
+  std::string command_;
+  bool answered_ = false;
+};
+
+// One answer owed to a request to app://localhost/.host/, given exactly once like PendingReply:
+// 200 with the result, 400 with the error text.
+class PendingResponse {
+ public:
+  PendingResponse(WebKitURISchemeRequest* request, std::string command)
+      : request_(retain(request)), command_(std::move(command)) {}
+
+  ~PendingResponse() {
+    if (!answered_) reject("command `" + command_ + "` gave no answer");
+  }
+
+  PendingResponse(const PendingResponse&) = delete;
+  PendingResponse& operator=(const PendingResponse&) = delete;
+
+  void respond(std::string body, const char* content_type) { finish(200, "OK", std::move(body), content_type); }
+  void reject(const std::string& message) { finish(400, "Bad Request", message, "text/plain; charset=utf-8"); }
+
+ private:
+  void finish(unsigned status, const char* reason, std::string body, const char* content_type) {
+    if (answered_) return;
+    answered_ = true;
+    auto* held = new std::string(std::move(body));
+    GBytesPtr bytes(g_bytes_new_with_free_func(held->data(), held->size(),
+                                               [](gpointer data) { delete static_cast<std::string*>(data); }, held));
+    const auto length = static_cast<gint64>(g_bytes_get_size(bytes.get()));
+    auto stream = adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
+    auto response = adopt(webkit_uri_scheme_response_new(stream.get(), length));
+    webkit_uri_scheme_response_set_status(response.get(), status, reason);
+    webkit_uri_scheme_response_set_content_type(response.get(), content_type);
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    soup_message_headers_replace(headers, "Content-Type", content_type);
+    soup_message_headers_replace(headers, "Cache-Control", "no-store");
+    webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes ownership
+    webkit_uri_scheme_request_finish_with_response(request_.get(), response.get());
+  }
+
+  GObjectPtr<WebKitURISchemeRequest> request_;
   std::string command_;
   bool answered_ = false;
 };
@@ -173,6 +217,44 @@ void Bridge::handle(JSCValue* value, WebKitScriptMessageReply* reply) {
   invocation.resolve = [pending](const nlohmann::json& result) { pending->resolve_json(dump(result)); };
   invocation.resolve_json = [pending](const std::string& json) { pending->resolve_json(json); };
   invocation.reject = [pending](const std::string& message) { pending->reject(message); };
+  pending.reset();
+  router_.route(CallContext{&app_, window_label_}, invocation);
+}
+
+void Bridge::serve_content_request(WebKitURISchemeRequest* request) {
+  SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
+  auto header = [headers](std::string_view name) {
+    return headers ? soup_message_headers_get_one(headers, std::string(name).c_str()) : nullptr;
+  };
+  ContentRequest asked;
+  const char* method = webkit_uri_scheme_request_get_http_method(request);
+  asked.method = method ? method : "";
+  asked.path = app_path(webkit_uri_scheme_request_get_uri(request)).value_or("");
+  asked.token = header(CONTENT_TOKEN_HEADER);
+  asked.origin = header("Origin");
+  asked.args = header(CONTENT_ARGS_HEADER);
+  const char* shown = webkit_web_view_get_uri(view_);
+  Result<ContentCall> call = check_content_request(asked, token_, shown ? shown : "");
+  auto pending = std::make_shared<PendingResponse>(request, call ? call.value().command : std::string("?"));
+  if (!call) return pending->reject(call.error());
+  if (auto error = check_arguments(call.value().command, call.value().args)) return pending->reject(*error);
+
+  Invocation invocation;
+  invocation.command = call.value().command;
+  invocation.args = std::move(call.value().args);
+  if (call.value().with_body) {
+    // The body is read on the command's own thread; the last reference to it goes with the
+    // answer, on the main thread.
+    auto body = std::shared_ptr<GInputStream>(webkit_uri_scheme_request_get_http_body(request), GObjectUnref());
+    invocation.read_body = [body]() { return read_body(body.get(), MAX_CONTENT_BYTES); };
+    invocation.reject = [pending, body](const std::string& message) { pending->reject(message); };
+    invocation.resolve_json = [pending, body](const std::string& json) { pending->respond(json, "application/json"); };
+  } else {
+    invocation.reject = [pending](const std::string& message) { pending->reject(message); };
+    invocation.resolve_json = [pending](const std::string& json) { pending->respond(json, "application/json"); };
+    invocation.resolve_bytes = [pending](std::string bytes) { pending->respond(std::move(bytes), "application/octet-stream"); };
+  }
+  invocation.resolve = [pending](const nlohmann::json& result) { pending->respond(dump(result), "application/json"); };
   pending.reset();
   router_.route(CallContext{&app_, window_label_}, invocation);
 }

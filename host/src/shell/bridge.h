@@ -36,6 +36,10 @@ class Bridge {
   Bridge(const Bridge&) = delete;
   Bridge& operator=(const Bridge&) = delete;
 
+  // Answers a request of this view's page to app://localhost/.host/ (see content_request.h):
+  // checked like a bridge call, then routed to its command.
+  void serve_content_request(WebKitURISchemeRequest* request);
+
  private:
   static gboolean on_message(WebKitUserContentManager* manager, JSCValue* value, WebKitScriptMessageReply* reply,
                              gpointer self);

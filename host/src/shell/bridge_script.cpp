@@ -2,13 +2,19 @@
 
 #include <cstdio>
 #include <random>
+#include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "app_origin.h"
+#include "content_request.h"
 
 namespace varnel::shell {
 namespace {
 
-// @HANDLER@: message handler name, @TOKEN@: token as a JS string, @EVENT@: event function name.
+// @HANDLER@: message handler name, @TOKEN@: token as a JS string, @EVENT@: event function name,
+// @CONTENT@: address of the host's requests, @TOKEN_HEADER@ and @ARGS_HEADER@: their headers,
+// @PART@: the most bytes one of them carries.
 constexpr const char* TEMPLATE = R"JS((() => {
   "use strict";
   const handlers = window.webkit && window.webkit.messageHandlers;
@@ -31,6 +37,40 @@ constexpr const char* TEMPLATE = R"JS((() => {
       (e) => { throw errorText(e); });
   };
 
+  // File contents as a request body of their own (see content_request.h): no JSON text of them
+  // is made on either side.
+  const contentCall = (cmd, args, body) =>
+    fetch("@CONTENT@" + cmd, {
+      method: body === undefined ? "GET" : "POST",
+      headers: { "@TOKEN_HEADER@": token, "@ARGS_HEADER@": encodeURIComponent(JSON.stringify(args)) },
+      body,
+      cache: "no-store",
+    }).then(
+      async (response) => {
+        if (!response.ok) throw await response.text();
+        return response;
+      },
+      (e) => { throw errorText(e); });
+  // Large contents go in parts, so that no step copies all of them at once; the host writes
+  // the file, whole, with the last part.
+  const PART = @PART@;
+  const writeBytes = async (path, bytes) => {
+    path = String(path);
+    if (bytes.byteLength <= PART) {
+      await contentCall("fs.write_file", { path }, bytes);
+      return;
+    }
+    const write = Array.from(crypto.getRandomValues(new Uint8Array(8)), (b) => b.toString(16).padStart(2, "0")).join("");
+    const total = bytes.byteLength;
+    for (let offset = 0; offset < total; offset += PART) {
+      const part = bytes.subarray(offset, Math.min(total, offset + PART));
+      await contentCall("fs.write_file", { path, write, offset, total }, part);
+    }
+  };
+  const readBytes = (path) =>
+    contentCall("fs.read_file", { path: String(path) }).then(
+      async (response) => new Uint8Array(await response.arrayBuffer()));
+
   const listen = (event, handler) => {
     const name = String(event);
     if (typeof handler !== "function") throw new TypeError("listen: handler must be a function");
@@ -50,7 +90,7 @@ constexpr const char* TEMPLATE = R"JS((() => {
   };
 
   Object.defineProperty(window, "__VARNEL_HOST__", {
-    value: Object.freeze({ invoke, listen }),
+    value: Object.freeze({ invoke, listen, writeBytes, readBytes }),
     writable: false, configurable: false, enumerable: false,
   });
   Object.defineProperty(window, "@EVENT@", {
@@ -72,6 +112,10 @@ std::string bridge_script(std::string_view token) {
   replace_all(script, "@HANDLER@", BRIDGE_HANDLER);
   replace_all(script, "@TOKEN@", nlohmann::json(std::string(token)).dump());
   replace_all(script, "@EVENT@", EVENT_DISPATCH_FUNCTION);
+  replace_all(script, "@CONTENT@", app_url(CONTENT_REQUEST_PREFIX));
+  replace_all(script, "@PART@", std::to_string(CONTENT_PART_BYTES));
+  replace_all(script, "@TOKEN_HEADER@", CONTENT_TOKEN_HEADER);
+  replace_all(script, "@ARGS_HEADER@", CONTENT_ARGS_HEADER);
   return script;
 }
 

@@ -13,19 +13,19 @@ namespace varnel::shell {
 namespace fs = std::filesystem;
 namespace {
 
-std::string cannot(const fs::path& path, const std::string& why) { return "cannot remove " + path.string() + ": " + why; }
+Failure cannot(const fs::path& path, const std::string& why) { return Failure{"cannot remove " + path.string() + ": " + why}; }
 
 // Whether the scope admits the removal of every entry below `folder`, links not followed.
-std::optional<std::string> check_tree(const FsScope& scope, const fs::path& folder) {
+Result<void> check_tree(const FsScope& scope, const fs::path& folder) {
   std::error_code ec;
   fs::recursive_directory_iterator it(folder, fs::directory_options::none, ec);
   for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
     if (!scope.check_entry(it->path().string(), FsAccess::Remove)) {
-      return "path not allowed: " + it->path().string();
+      return Failure{"path not allowed: " + it->path().string()};
     }
   }
   if (ec) return cannot(folder, ec.message());
-  return std::nullopt;
+  return {};
 }
 
 // Removes `name` in the folder `dir_fd`, a folder's contents first. Folders are entered through
@@ -57,9 +57,9 @@ int remove_at(int dir_fd, const char* name) {
 
 }  // namespace
 
-std::optional<std::string> remove_in_scope(const FsScope& scope, const std::string& path, bool recursive) {
+Result<void> remove_in_scope(const FsScope& scope, const std::string& path, bool recursive) {
   const auto checked = scope.check_entry(path, FsAccess::Remove);
-  if (!checked) return "path not allowed: " + path;
+  if (!checked) return Failure{"path not allowed: " + path};
   const fs::path& entry = *checked;
   std::error_code ec;
   const auto status = fs::symlink_status(entry, ec);
@@ -67,16 +67,16 @@ std::optional<std::string> remove_in_scope(const FsScope& scope, const std::stri
   if (!recursive || !fs::is_directory(status)) {
     fs::remove(entry, ec);
     if (ec) return cannot(entry, ec.message());
-    return std::nullopt;
+    return {};
   }
-  if (auto refused = check_tree(scope, entry)) return refused;
+  if (auto admitted = check_tree(scope, entry); !admitted) return admitted;
   const fs::path parent = entry.parent_path();
   const int parent_fd = open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (parent_fd < 0) return cannot(entry, std::strerror(errno));
   const int error = remove_at(parent_fd, entry.filename().c_str());
   close(parent_fd);
   if (error != 0) return cannot(entry, std::strerror(error));
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace varnel::shell

@@ -4,15 +4,15 @@
 // before anything is deleted.
 
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "fs_scope.h"
+#include "shell/result.h"
 
 namespace varnel::shell {
 
-// Removes `path` itself (a link, not what it points to). Returns nothing on success, else the
-// error text ("path not allowed: <path>" when the scope refuses).
-std::optional<std::string> remove_in_scope(const FsScope& scope, const std::string& path, bool recursive);
+// Removes `path` itself (a link, not what it points to). Fails with "path not allowed: <path>"
+// when the scope refuses.
+Result<void> remove_in_scope(const FsScope& scope, const std::string& path, bool recursive);
 
 }  // namespace varnel::shell

@@ -1,16 +1,19 @@
 // File-system capability: every path argument is checked against the scope first, for what the
 // command does with it; writes go through a temporary file in the same folder, so a failed write
-// leaves the old file whole. Reading and writing file contents runs on a helper thread.
+// leaves the old file whole. Reading and writing file contents runs on the file queue, in the
+// order of the calls; the scope is checked on the main thread before.
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "shell/answer_later.h"
 #include "shell/application.h"
 #include "shell/atomic_file.h"
+#include "shell/base64.h"
+#include "shell/bridge_limits.h"
 #include "shell/capabilities/command_support.h"
-#include "shell/capabilities/minisign.h"
-#include "shell/capabilities/off_main_thread.h"
 #include "shell/capabilities/services.h"
+#include "shell/file_parts.h"
 #include "shell/file_read.h"
 #include "shell/scoped_remove.h"
 #include "shell/webview_storage.h"
@@ -42,12 +45,10 @@ std::optional<std::string> take_string_arg(Invocation& invocation, std::string_v
   return std::move(it->get_ref<std::string&>());
 }
 
-std::string json_text(const nlohmann::json& value) {
-  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+Result<std::string> written(const Result<void>& write) {
+  if (!write) return Failure{write.error()};
+  return std::string("null");
 }
-
-WorkOutcome failed(std::string error) { return WorkOutcome{"null", std::move(error)}; }
-WorkOutcome succeeded(std::string result_json = "null") { return WorkOutcome{std::move(result_json), std::nullopt}; }
 
 nlohmann::json time_ms(const struct timespec& t) {
   return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec / 1000000);
@@ -68,6 +69,50 @@ void remove_stale_temporary_files_below(const fs::path& root, const fs::path& sk
     }
     remove_stale_temporary_files(it->path());
   }
+}
+
+// A whole number argument from 0 to `max`, or nothing when the call was rejected for it.
+std::optional<std::uint64_t> count_arg(Invocation& invocation, std::string_view name, std::uint64_t max) {
+  const auto number = number_arg(invocation, name);
+  if (!number) return std::nullopt;
+  const bool whole = *number >= 0 && *number <= static_cast<double>(max) &&
+                     *number == static_cast<double>(static_cast<std::uint64_t>(*number));
+  if (!whole) {
+    reject_invalid(invocation, name, "expected a whole number from 0 to " + std::to_string(max));
+    return std::nullopt;
+  }
+  return static_cast<std::uint64_t>(*number);
+}
+
+// fs.write_file with the contents as a request body: the whole file, or one part of it when the
+// call names the write it belongs to ("write", "offset", "total"); the file is written, whole,
+// with the last part.
+void write_from_body(Services& services, Invocation& inv, const fs::path& p,
+                     std::function<Result<std::string>()> body) {
+  bool ok = false;
+  const auto write = optional_string_arg(inv, "write", &ok);
+  if (!ok) return;
+  if (!write) {
+    return answer_later(file_queue_of(services), inv, [p, body = std::move(body)]() -> Result<std::string> {
+      const auto bytes = body();
+      if (!bytes) return Failure{bytes.error()};
+      return written(write_file_atomically(p, std::string_view(bytes.value())));
+    });
+  }
+  const auto total = count_arg(inv, "total", MAX_CONTENT_BYTES);
+  if (!total) return;
+  const auto offset = count_arg(inv, "offset", *total);
+  if (!offset) return;
+  FilePart part{*write, p, *offset, *total};
+  answer_later(file_queue_of(services), inv,
+               [parts = services.file_parts, part = std::move(part), body = std::move(body)]() -> Result<std::string> {
+                 auto bytes = body();
+                 if (!bytes) return Failure{bytes.error()};
+                 auto whole = parts->add(part, std::move(bytes).value());
+                 if (!whole) return Failure{whole.error()};
+                 if (!whole.value()) return std::string("null");
+                 return written(write_file_atomically(part.path, std::string_view(*whole.value())));
+               });
 }
 
 }  // namespace
@@ -112,45 +157,50 @@ void add_file_system_commands(Capability& capability, std::shared_ptr<Services> 
                 inv.resolve(entries);
               }));
 
-  // Bytes travel as base64 text; the page turns them back into a Uint8Array.
-  add_command(capability, "fs.read_file", scoped(services, FsAccess::Read, [](Invocation& inv, const fs::path& p) {
-                answer_from_helper_thread(inv, [p] {
+  // Bytes travel as base64 text, which the page turns back into a Uint8Array, or as they are
+  // when the call came as a request of its own.
+  add_command(capability, "fs.read_file", scoped(services, FsAccess::Read, [services](Invocation& inv, const fs::path& p) {
+                const bool raw = static_cast<bool>(inv.resolve_bytes);
+                answer_later(file_queue_of(*services), inv, [p, raw]() -> Result<std::string> {
                   auto data = read_regular_file(p);
-                  if (!data) return failed(data.error());
+                  if (!data) return Failure{data.error()};
+                  if (raw) return std::move(data).value();
                   const auto& bytes = data.value();
                   // Base64 needs no escaping inside a JSON string.
-                  return succeeded("\"" +
-                                     shell::base64_encode(std::span<const unsigned char>(
-                                         reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size())) +
-                                   "\"");
+                  return "\"" +
+                         base64_encode(std::span<const unsigned char>(
+                             reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size())) +
+                         "\"";
                 });
               }));
 
-  add_command(capability, "fs.read_text_file", scoped(services, FsAccess::Read, [](Invocation& inv, const fs::path& p) {
-                answer_from_helper_thread(inv, [p] {
+  add_command(capability, "fs.read_text_file", scoped(services, FsAccess::Read, [services](Invocation& inv, const fs::path& p) {
+                answer_later(file_queue_of(*services), inv, [p]() -> Result<std::string> {
                   auto data = read_regular_file(p);
-                  if (!data) return failed(data.error());
-                  return succeeded(json_text(valid_utf8(data.value())));
+                  if (!data) return Failure{data.error()};
+                  return json_text(valid_utf8(data.value()));
                 });
               }));
 
-  add_command(capability, "fs.write_file", scoped(services, FsAccess::Write, [](Invocation& inv, const fs::path& p) {
+  add_command(capability, "fs.write_file", scoped(services, FsAccess::Write, [services](Invocation& inv, const fs::path& p) {
+                if (auto body = std::move(inv.read_body)) {
+                  inv.read_body = nullptr;
+                  return write_from_body(*services, inv, p, std::move(body));
+                }
                 auto data = take_string_arg(inv, "data");
                 if (!data) return;
-                answer_from_helper_thread(inv, [p, data = std::move(*data)] {
-                  const auto bytes = shell::base64_decode(data);
-                  if (!bytes) return failed("invalid args `data` for command `fs.write_file`: expected base64 text");
-                  if (auto error = write_file_atomically(p, std::string_view(*bytes))) return failed(*error);
-                  return succeeded();
+                answer_later(file_queue_of(*services), inv, [p, data = std::move(*data)]() -> Result<std::string> {
+                  const auto bytes = base64_decode(data);
+                  if (!bytes) return Failure{"invalid args `data` for command `fs.write_file`: expected base64 text"};
+                  return written(write_file_atomically(p, std::string_view(*bytes)));
                 });
               }));
 
-  add_command(capability, "fs.write_text_file", scoped(services, FsAccess::Write, [](Invocation& inv, const fs::path& p) {
+  add_command(capability, "fs.write_text_file", scoped(services, FsAccess::Write, [services](Invocation& inv, const fs::path& p) {
                 auto text = take_string_arg(inv, "text");
                 if (!text) return;
-                answer_from_helper_thread(inv, [p, text = std::move(*text)] {
-                  if (auto error = write_file_atomically(p, std::string_view(text))) return failed(*error);
-                  return succeeded();
+                answer_later(file_queue_of(*services), inv, [p, text = std::move(*text)]() -> Result<std::string> {
+                  return written(write_file_atomically(p, std::string_view(text)));
                 });
               }));
 
@@ -160,7 +210,8 @@ void add_file_system_commands(Capability& capability, std::shared_ptr<Services> 
     if (!path) return;
     const auto recursive = optional_bool_arg(inv, "recursive", false);
     if (!recursive) return;
-    if (auto error = remove_in_scope(scope_of(*services), *path, *recursive)) return inv.reject(*error);
+    if (const auto removed = remove_in_scope(scope_of(*services), *path, *recursive); !removed)
+      return inv.reject(removed.error());
     inv.resolve(nullptr);
   });
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "shell/base64.h"
 #include "shell/result.h"
 
 namespace varnel::shell {

@@ -75,58 +75,49 @@ std::optional<std::string> clean_mailto(const std::string& target) {
   return clean;
 }
 
-std::optional<std::string> launch(const std::string& uri) {
+Result<void> launch(const std::string& uri) {
   // Tests record what would be opened instead of starting a browser.
-  if (test_hooks::record_opened(uri)) return std::nullopt;
+  if (test_hooks::record_opened(uri)) return {};
   GError* error = nullptr;
   if (!g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error)) {
     std::string message = error ? error->message : "no handler";
     g_clear_error(&error);
-    return "cannot open " + uri + ": " + message;
+    return Failure{"cannot open " + uri + ": " + message};
   }
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace
 
 // The decision alone, for the command and its tests: the address to hand to the system, or why not.
-std::optional<std::string> opener_target(const std::string& target, FsScope& scope, std::string* refusal) {
+Result<std::string> opener_target(const std::string& target, FsScope& scope) {
   const std::string scheme = scheme_of(target);
   if (scheme == "http" || scheme == "https" || scheme == "mailto") {
     if (target.find_first_of(" \t\r\n") != std::string::npos) {
-      *refusal = "not allowed to open " + target + ": the address contains blanks";
-      return std::nullopt;
+      return Failure{"not allowed to open " + target + ": the address contains blanks"};
     }
     if (scheme != "mailto") return target;
     auto mail = clean_mailto(target);
-    if (!mail) *refusal = "not allowed to open " + target + ": not a plain mail address";
-    return mail;
+    if (!mail) return Failure{"not allowed to open " + target + ": not a plain mail address"};
+    return std::move(*mail);
   }
   if (scheme.empty() && !target.empty() && target.front() == '/') {
     const auto resolved = scope.check(target, FsAccess::Read);
-    if (!resolved) {
-      *refusal = "path not allowed: " + target;
-      return std::nullopt;
-    }
+    if (!resolved) return Failure{"path not allowed: " + target};
     GCharPtr uri(g_filename_to_uri(resolved->c_str(), nullptr, nullptr));
-    if (!uri) {
-      *refusal = "not allowed to open " + target;
-      return std::nullopt;
-    }
+    if (!uri) return Failure{"not allowed to open " + target};
     return std::string(uri.get());
   }
-  *refusal = "not allowed to open " + target + ": only http, https and mailto addresses and allowed paths";
-  return std::nullopt;
+  return Failure{"not allowed to open " + target + ": only http, https and mailto addresses and allowed paths"};
 }
 
 void add_opener_commands(Capability& capability, std::shared_ptr<Services> services) {
   add_command(capability, "opener.open", [services](const CallContext&, Invocation& inv) {
     const auto target = string_arg(inv, "path");
     if (!target) return;
-    std::string refusal;
-    const auto uri = opener_target(*target, scope_of(*services), &refusal);
-    if (!uri) return inv.reject(refusal);
-    if (auto error = launch(*uri)) return inv.reject(*error);
+    const auto uri = opener_target(*target, scope_of(*services));
+    if (!uri) return inv.reject(uri.error());
+    if (const auto launched = launch(uri.value()); !launched) return inv.reject(launched.error());
     inv.resolve(nullptr);
   });
 }

@@ -33,6 +33,11 @@ FsScope& scope_of(Services& services) {
   return *services.scope;
 }
 
+BackgroundQueue& file_queue_of(Services& services) {
+  if (!services.file_queue) services.file_queue = std::make_unique<BackgroundQueue>();
+  return *services.file_queue;
+}
+
 void attach_commands(std::vector<Capability>& capabilities) {
   auto services = std::make_shared<Services>();
   for (Capability& capability : capabilities) {

@@ -64,8 +64,7 @@ Result<void> write_window_states(const fs::path& file, const WindowStates& state
   for (const auto& [label, state] : states) doc[label] = window_state_to_json(state, mask);
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
-  if (auto error = write_file_atomically(file, doc.dump(2))) return Failure{*error};
-  return {};
+  return write_file_atomically(file, doc.dump(2));
 }
 
 // Follows one window: its normal size and position and its state flags.
