@@ -1,25 +1,12 @@
 // Merge, unmerge, reset rotation and hide on parts pasted into a fresh page, each run once from
 // its main-toolbar button and once from its entry in the Select menu. The document is read the
 // way a user reads it: the status bar's selection count and the pixels of the view.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, openEditorPage } from './browser.mjs';
-import { startStaticServer } from './staticServer.mjs';
-import { boardPlain, homeViewPoint, lumberPlain, sealObjects } from './objectClipboard.mjs';
+import { browserSession, openEditorPage } from './browser.mjs';
+import { boardPlain, colorsAround, homeView, lumberPlain, pasteParts, sampleColors, waitForSelected } from './objectClipboard.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startStaticServer();
-  browser = await launchBrowser();
-  await browser.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url });
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = browserSession({ clipboard: true });
 
 const QUARTER_TURN_Y = { x: 0, y: Math.SQRT1_2, z: 0, w: Math.SQRT1_2 };
 /** Floor away from every part used below. */
@@ -38,22 +25,7 @@ const sideBySide = () => [
   lumberPlain({ name: 'Rail', size: { x: 0.089, y: 0.089, z: 0.9 }, position: { x: -0.5, y: 0.0445, z: 0.3 } }),
 ];
 
-async function openView() {
-  const { page, canvas, errors } = await openEditorPage(browser, server.url);
-  const box = await canvas.boundingBox();
-  const at = (world) => {
-    const p = homeViewPoint(world, box.width, box.height);
-    return { x: box.x + p.x, y: box.y + p.y };
-  };
-  return { page, canvas, box, at, errors };
-}
-
-async function waitForSelected(page, count) {
-  await page.waitForFunction((n) => {
-    const text = document.querySelector('#status-bar .vs-statusbar__selected')?.textContent ?? '';
-    return n === 0 ? text === '' : text === `${n} selected`;
-  }, count, { timeout: 15000 });
-}
+const openView = async () => homeView(await openEditorPage(session));
 
 /** Objects in the document, read as Ctrl+A's selection count (selects them all). */
 async function objectCount(page) {
@@ -64,64 +36,23 @@ async function objectCount(page) {
   return match ? Number(match[1]) : 0;
 }
 
-/** Pastes the records as another window of the program would have copied them; they come selected. */
-async function paste(view, plains) {
-  const { page, at } = view;
-  await page.evaluate((text) => navigator.clipboard.writeText(text), await sealObjects(plains));
-  const open = at(OPEN_FLOOR);
-  await page.mouse.click(open.x, open.y);
-  await page.keyboard.press('Control+v');
-  await waitForSelected(page, plains.length);
-}
+const paste = (view, plains) => pasteParts(view, plains, OPEN_FLOOR);
 
 /** Mean RGB of 7x7 pixels around each point, with nothing selected or hovered. */
 async function sample(view, points) {
-  const { page, canvas, box } = view;
-  await page.keyboard.press('Escape');
-  await waitForSelected(page, 0);
-  await page.mouse.move(box.x + 5, box.y + box.height - 5);
-  await page.waitForTimeout(600);
-  const png = (await canvas.screenshot()).toString('base64');
-  const local = points.map((p) => ({ x: Math.round(p.x - box.x), y: Math.round(p.y - box.y) }));
-  return page.evaluate(
-    async ([data, where]) => {
-      const bytes = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
-      const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
-      const ctx = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
-      ctx.drawImage(bitmap, 0, 0);
-      return where.map(({ x, y }) => {
-        const d = ctx.getImageData(x - 3, y - 3, 7, 7).data;
-        const sum = [0, 0, 0];
-        for (let i = 0; i < d.length; i += 4) for (let c = 0; c < 3; c++) sum[c] += d[i + c];
-        return sum.map((v) => Math.round(v / 49));
-      });
-    },
-    [png, local],
-  );
+  await view.page.keyboard.press('Escape');
+  await waitForSelected(view.page, 0);
+  return sampleColors(view, points);
 }
 
 /** Waits until the pixels around `point` satisfy `wanted` (the selection may stay). */
 async function waitForPixel(view, point, wanted, timeout = 10000) {
-  const { page, canvas, box } = view;
   const end = Date.now() + timeout;
   for (;;) {
-    const png = (await canvas.screenshot()).toString('base64');
-    const pixel = await page.evaluate(
-      async ([data, x, y]) => {
-        const bytes = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
-        const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
-        const ctx = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
-        ctx.drawImage(bitmap, 0, 0);
-        const d = ctx.getImageData(x - 3, y - 3, 7, 7).data;
-        const sum = [0, 0, 0];
-        for (let i = 0; i < d.length; i += 4) for (let c = 0; c < 3; c++) sum[c] += d[i + c];
-        return sum.map((v) => Math.round(v / 49));
-      },
-      [png, Math.round(point.x - box.x), Math.round(point.y - box.y)],
-    );
+    const [pixel] = await colorsAround(view, [point]);
     if (wanted(pixel)) return pixel;
     if (Date.now() > end) return pixel;
-    await page.waitForTimeout(200);
+    await view.page.waitForTimeout(200);
   }
 }
 

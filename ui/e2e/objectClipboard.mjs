@@ -1,7 +1,7 @@
 // Object clipboard texts as another window of the program writes them, for
-// end-to-end tests that paste parts into a fresh page, and where those parts
-// show in the opening view. The key and the camera are read out of the page's
-// source so both sides use the same values.
+// end-to-end tests that paste parts into a fresh page, where those parts
+// show in the opening view, and the colours they show there. The key and the
+// camera are read out of the page's source so both sides use the same values.
 import { randomUUID, webcrypto } from 'node:crypto';
 import { readFileSync } from 'node:fs';
 import { PerspectiveCamera, Vector3 } from 'three';
@@ -110,4 +110,68 @@ export function homeViewPoint({ x, y, z }, width, height) {
   camera.updateMatrixWorld();
   const p = new Vector3(x, y, z).project(camera);
   return { x: ((p.x + 1) / 2) * width, y: ((1 - p.y) / 2) * height };
+}
+
+/**
+ * An editor page (from openEditorPage) in its opening view, with `at(world)`: the page point
+ * where a world point shows, and `box`: the canvas's place on the page.
+ */
+export async function homeView({ page, canvas, errors }) {
+  const box = await canvas.boundingBox();
+  const at = (world) => {
+    const p = homeViewPoint(world, box.width, box.height);
+    return { x: box.x + p.x, y: box.y + p.y };
+  };
+  return { page, canvas, box, at, errors };
+}
+
+/** Waits until the status bar shows `count` parts selected (none: no selection text). */
+export async function waitForSelected(page, count) {
+  await page.waitForFunction((n) => {
+    const text = document.querySelector('#status-bar .vs-statusbar__selected')?.textContent ?? '';
+    return n === 0 ? text === '' : text === `${n} selected`;
+  }, count, { timeout: 15000 });
+}
+
+/**
+ * Puts the records on the clipboard as another window of the program would, focuses the view
+ * with a click on the floor point `focusAt`, and pastes them with Ctrl+V; they come selected.
+ */
+export async function pasteParts(view, plains, focusAt) {
+  const { page, at } = view;
+  await page.evaluate((text) => navigator.clipboard.writeText(text), await sealObjects(plains));
+  const open = at(focusAt);
+  await page.mouse.click(open.x, open.y);
+  await page.keyboard.press('Control+v');
+  await waitForSelected(page, plains.length);
+}
+
+/** The mean RGB of the 7x7 canvas pixels around each page point, as drawn now. */
+export async function colorsAround(view, points) {
+  const { page, canvas, box } = view;
+  const png = (await canvas.screenshot()).toString('base64');
+  const local = points.map((p) => ({ x: Math.round(p.x - box.x), y: Math.round(p.y - box.y) }));
+  return page.evaluate(
+    async ([data, where]) => {
+      const bytes = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
+      const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+      const ctx = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+      ctx.drawImage(bitmap, 0, 0);
+      return where.map(({ x, y }) => {
+        const d = ctx.getImageData(x - 3, y - 3, 7, 7).data;
+        const sum = [0, 0, 0];
+        for (let i = 0; i < d.length; i += 4) for (let c = 0; c < 3; c++) sum[c] += d[i + c];
+        return sum.map((v) => Math.round(v / 49));
+      });
+    },
+    [png, local],
+  );
+}
+
+/** Moves the pointer off the parts (no hover), then the colours around each point. */
+export async function sampleColors(view, points) {
+  const { page, box } = view;
+  await page.mouse.move(box.x + 5, box.y + box.height - 5);
+  await page.waitForTimeout(600);
+  return colorsAround(view, points);
 }

@@ -3,25 +3,12 @@
 // pastes them. Then the scene draws them with a shadow on the floor, clicks
 // and frames select, and the editing keys act on them. Pixel checks compare
 // regions with tolerances.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, openEditorPage } from './browser.mjs';
-import { startStaticServer } from './staticServer.mjs';
-import { boardPlain, homeViewPoint, lumberPlain, openObjects, sealObjects } from './objectClipboard.mjs';
+import { browserSession, openEditorPage } from './browser.mjs';
+import { boardPlain, homeView, lumberPlain, openObjects, pasteParts as pasteRecords, sampleColors as sample, sealObjects, waitForSelected } from './objectClipboard.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startStaticServer();
-  browser = await launchBrowser();
-  await browser.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url });
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = browserSession({ clipboard: true });
 
 // A table top held up in the air (its shadow falls on the floor behind it, seen
 // in the strip below its near edge), a shelf board and a rail lying on the floor.
@@ -35,16 +22,7 @@ const SHADOWED_FLOOR = { x: -0.15, y: 0, z: -0.15 };
 /** Floor away from every part and shadow. */
 const OPEN_FLOOR = { x: 0.9, y: 0, z: -0.6 };
 
-async function openView() {
-  const { page, canvas, errors } = await openEditorPage(browser, server.url);
-  const box = await canvas.boundingBox();
-  /** Page coordinates of a world point in the opening view. */
-  const at = (world) => {
-    const p = homeViewPoint(world, box.width, box.height);
-    return { x: box.x + p.x, y: box.y + p.y };
-  };
-  return { page, canvas, box, at, errors };
-}
+const openView = async () => homeView(await openEditorPage(session));
 
 /** The count the status bar shows ("N selected"), 0 when it shows none. */
 async function selectedCount(page) {
@@ -55,13 +33,6 @@ async function selectedCount(page) {
   return Number(match[1]);
 }
 
-async function waitForSelected(page, count) {
-  await page.waitForFunction((n) => {
-    const text = document.querySelector('#status-bar .vs-statusbar__selected')?.textContent ?? '';
-    return n === 0 ? text === '' : text === `${n} selected`;
-  }, count, { timeout: 10000 });
-}
-
 /** Objects in the document, read as Ctrl+A's selection count (selects them all). */
 async function objectCount(page) {
   await page.keyboard.press('Control+a');
@@ -70,39 +41,7 @@ async function objectCount(page) {
 }
 
 /** Puts the parts on the clipboard as another window would, and pastes them with Ctrl+V. */
-async function pasteParts(view, plains = Object.values(PARTS)) {
-  const { page, at } = view;
-  await page.evaluate((text) => navigator.clipboard.writeText(text), await sealObjects(plains));
-  // focus the view with a click on open floor
-  const open = at(OPEN_FLOOR);
-  await page.mouse.click(open.x, open.y);
-  await page.keyboard.press('Control+v');
-  await waitForSelected(page, plains.length);
-}
-
-/** Leaves the view without selection or hover, then the mean RGB of 7x7 pixels around each point. */
-async function sample(view, points) {
-  const { page, canvas, box } = view;
-  await page.mouse.move(box.x + 5, box.y + box.height - 5);
-  await page.waitForTimeout(600);
-  const png = (await canvas.screenshot()).toString('base64');
-  const local = points.map((p) => ({ x: Math.round(p.x - box.x), y: Math.round(p.y - box.y) }));
-  return page.evaluate(
-    async ([data, where]) => {
-      const bytes = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
-      const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
-      const ctx = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
-      ctx.drawImage(bitmap, 0, 0);
-      return where.map(({ x, y }) => {
-        const d = ctx.getImageData(x - 3, y - 3, 7, 7).data;
-        const sum = [0, 0, 0];
-        for (let i = 0; i < d.length; i += 4) for (let c = 0; c < 3; c++) sum[c] += d[i + c];
-        return sum.map((v) => Math.round(v / 49));
-      });
-    },
-    [png, local],
-  );
-}
+const pasteParts = (view, plains = Object.values(PARTS)) => pasteRecords(view, plains, OPEN_FLOOR);
 
 async function shiftClick(page, { x, y }) {
   await page.keyboard.down('Shift');

@@ -1,39 +1,15 @@
 // The application shell in a plain browser: layout, modes, shortcuts and the language switch.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser } from './browser.mjs';
-import { startStaticServer } from './staticServer.mjs';
+import { browserSession, openPage } from './browser.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startStaticServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = browserSession();
 
 /** A fresh page in English (unless `lang` says otherwise) with the given stored preferences. */
 async function openApp({ lang = 'en', prefs = {} } = {}) {
-  const page = await browser.newPage();
-  const errors = [];
-  page.on('pageerror', (err) => errors.push(err.message));
-  await page.addInitScript(
-    ([language, stored]) => {
-      if (sessionStorage.getItem('e2e-seeded')) return;
-      sessionStorage.setItem('e2e-seeded', '1');
-      localStorage.setItem('tarvo4.lang', language);
-      for (const [key, value] of Object.entries(stored)) localStorage.setItem(key, value);
-    },
-    [lang, prefs],
-  );
-  await page.goto(`${server.url}/index.html`);
-  await page.locator('#app-title-bar').waitFor();
-  return { page, errors };
+  const opened = await openPage(session, 'index.html', { 'tarvo4.lang': lang, ...prefs });
+  await opened.page.locator('#app-title-bar').waitFor();
+  return opened;
 }
 
 const statusTool = (page) => page.getByTestId('status-tool').textContent();
@@ -195,7 +171,7 @@ test('a file dropped outside the 3D view leaves the page where it is', async () 
 });
 
 test('a capture of the view lands on the clipboard as a PNG of the dragged size', async () => {
-  await browser.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url });
+  await session.browser.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: session.server.url });
   const { page, errors } = await openApp();
   await page.locator('#main-toolbar button[aria-label="Capture image"]:visible').click();
   const overlay = page.getByTestId('capture-overlay');

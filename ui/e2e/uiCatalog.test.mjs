@@ -1,34 +1,18 @@
 // The developer catalogue of the UI kit at the address fragment "#/catalog".
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser } from './browser.mjs';
-import { startStaticServer } from './staticServer.mjs';
+import { browserSession, openPage } from './browser.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startStaticServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = browserSession();
 
 async function openCatalog() {
-  const page = await browser.newPage();
-  const errors = [];
-  page.on('pageerror', (err) => errors.push(err.message));
-  await page.addInitScript(() => {
-    localStorage.setItem('tarvo4.lang', 'en');
-    localStorage.setItem('tarvo4.welcomeShowOnStartup', 'false');
-    localStorage.setItem('tarvo4.theme', 'light');
+  const opened = await openPage(session, 'index.html#/catalog', {
+    'tarvo4.lang': 'en',
+    'tarvo4.welcomeShowOnStartup': 'false',
+    'tarvo4.theme': 'light',
   });
-  await page.goto(`${server.url}/index.html#/catalog`);
-  await page.locator('#ui-catalog').waitFor();
-  return { page, errors };
+  await opened.page.locator('#ui-catalog').waitFor();
+  return opened;
 }
 
 test('"#/catalog" shows the catalogue instead of the workspace, and the workspace returns without it', async () => {

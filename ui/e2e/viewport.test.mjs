@@ -1,24 +1,12 @@
 // The 3D view in Chromium (software WebGL): it draws the floor, grid and view
 // cube; F-keys and the view cube end in the named view; the walk-through
 // enters and exits. Pixel checks look at regions with tolerances.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { inflateSync } from 'node:zlib';
-import { launchBrowser, openEditorPage } from './browser.mjs';
-import { startStaticServer } from './staticServer.mjs';
+import { browserSession, openEditorPage } from './browser.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startStaticServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = browserSession();
 
 /** Decodes an 8-bit RGB or RGBA PNG (what screenshots are). */
 function decodePng(buffer) {
@@ -103,7 +91,7 @@ function seesAxesFromAbove(img) {
 }
 
 test('the view draws the floor and the view cube in the top-right corner', async () => {
-  const { page, canvas, errors } = await openEditorPage(browser, server.url);
+  const { page, canvas, errors } = await openEditorPage(session);
   const img = await shot(canvas);
   let cube = 0;
   for (let y = 10; y < 140; y += 4) for (let x = img.width - 140; x < img.width - 10; x += 4) cube += isCubeBlue(img.pixel(x, y)) ? 1 : 0;
@@ -115,7 +103,7 @@ test('the view draws the floor and the view cube in the top-right corner', async
 });
 
 test('F2 ends looking straight down; F4 and then the view cube lead to the top view', async () => {
-  const { page, canvas, errors } = await openEditorPage(browser, server.url);
+  const { page, canvas, errors } = await openEditorPage(session);
   assert.equal(seesAxesFromAbove(await shot(canvas)), false, 'the home view is oblique');
   await canvas.click({ position: { x: 300, y: 300 } });
   await page.keyboard.press('F2');
@@ -134,7 +122,7 @@ test('F2 ends looking straight down; F4 and then the view cube lead to the top v
 });
 
 test('the walk-through enters from the view toolbar and leaves with Escape', async () => {
-  const { page, errors } = await openEditorPage(browser, server.url);
+  const { page, errors } = await openEditorPage(session);
   await page.getByRole('button', { name: 'Walk-through' }).or(page.getByRole('button', { name: /walk/i })).first().click();
   const hud = page.locator('.walkthrough-hud');
   await hud.waitFor();
@@ -146,8 +134,8 @@ test('the walk-through enters from the view toolbar and leaves with Escape', asy
 });
 
 test('every part texture decodes in the browser at its path', async () => {
-  const page = await browser.newPage();
-  await page.goto(`${server.url}/index.html`);
+  const page = await session.browser.newPage();
+  await page.goto(`${session.server.url}/index.html`);
   const kinds = ['spf', 'plywood', 'glulam', 'veneer', 'osb', 'iron', 'rough'];
   const paths = [
     ...kinds.flatMap((k) => ['color', 'normal', 'roughness'].map((m) => `/textures/wood/${k}/${m}.jpg`)),

@@ -1,8 +1,9 @@
 import { useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { createPortal } from 'react-dom';
 import { placeAtPoint, windowSize } from './popupPlacement';
+import { PopupLayer } from './PopupLayer';
 import { useKeyLayer } from './useKeyLayer';
-import { popupStyle, usePopupPlacement } from './usePopupPlacement';
+import { usePopupPlacement } from './usePopupPlacement';
 import './ui.css';
 
 export interface DropdownMenuItem<V> {
@@ -45,36 +46,33 @@ export function DropdownMenu<V>({ items, onSelect, trigger, minWidth = 160, maxH
         },
         isOpen: open,
       })}
-      {open &&
-        createPortal(
-          <>
-            <div className="vk-popup-backdrop" onMouseDown={close} />
-            <div
-              ref={popupRef}
-              role="menu"
-              className="vk-menu vk-menu--dropdown"
-              style={{ ...popupStyle(pos), minWidth: `${minWidth / 14}rem`, maxHeight: `${maxHeight / 14}rem` }}
+      {open && (
+        <PopupLayer
+          popupRef={popupRef}
+          pos={pos}
+          backdrop={{ onMouseDown: close }}
+          role="menu"
+          className="vk-menu vk-menu--dropdown"
+          style={{ minWidth: `${minWidth / 14}rem`, maxHeight: `${maxHeight / 14}rem` }}
+        >
+          {items.map((item, index) => (
+            <button
+              key={index}
+              type="button"
+              role="menuitem"
+              aria-disabled={item.disabled || undefined}
+              className={`vk-menu__item${item.disabled ? ' vk-menu__item--disabled' : ''}`}
+              onClick={() => {
+                if (item.disabled) return;
+                close();
+                onSelect(item.value);
+              }}
             >
-              {items.map((item, index) => (
-                <button
-                  key={index}
-                  type="button"
-                  role="menuitem"
-                  aria-disabled={item.disabled || undefined}
-                  className={`vk-menu__item${item.disabled ? ' vk-menu__item--disabled' : ''}`}
-                  onClick={() => {
-                    if (item.disabled) return;
-                    close();
-                    onSelect(item.value);
-                  }}
-                >
-                  <span className="vk-menu__label">{item.label}</span>
-                </button>
-              ))}
-            </div>
-          </>,
-          document.body,
-        )}
+              <span className="vk-menu__label">{item.label}</span>
+            </button>
+          ))}
+        </PopupLayer>
+      )}
     </>
   );
 }

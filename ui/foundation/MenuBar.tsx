@@ -3,6 +3,7 @@ import { createPortal } from 'react-dom';
 import { Check, ChevronRight } from 'lucide-react';
 import { KeyCaps } from './keyCaps';
 import { placeMenuPopup, placeSubmenu } from './popupPlacement';
+import { PopupLayer } from './PopupLayer';
 import { useKeyLayer } from './useKeyLayer';
 import { popupStyle, usePopupPlacement } from './usePopupPlacement';
 import './ui.css';
@@ -78,33 +79,28 @@ export function MenuButton({ label, icon, children }: { label: string; icon?: Re
         {icon}
         {label}
       </button>
-      {open &&
-        createPortal(
-          <>
-            <div
-              className="vk-popup-backdrop"
-              onMouseDown={(event) => {
-                // The backdrop covers the bar too: a press on another menu's button opens it.
-                const hit = buttonAt(bar.buttons, event.clientX, event.clientY);
-                bar.setOpenLabel(hit !== null && hit !== label ? hit : null);
-              }}
-              onPointerMove={(event) => {
-                const hit = buttonAt(bar.buttons, event.clientX, event.clientY);
-                if (hit !== null && hit !== label) bar.setOpenLabel(hit);
-              }}
-            />
-            <div
-              ref={popupRef}
-              role="menu"
-              aria-label={label}
-              className="vk-menu vk-menu--bar"
-              style={popupStyle(pos)}
-            >
-              {children}
-            </div>
-          </>,
-          document.body,
-        )}
+      {open && (
+        <PopupLayer
+          popupRef={popupRef}
+          pos={pos}
+          backdrop={{
+            onMouseDown: (event) => {
+              // The backdrop covers the bar too: a press on another menu's button opens it.
+              const hit = buttonAt(bar.buttons, event.clientX, event.clientY);
+              bar.setOpenLabel(hit !== null && hit !== label ? hit : null);
+            },
+            onPointerMove: (event) => {
+              const hit = buttonAt(bar.buttons, event.clientX, event.clientY);
+              if (hit !== null && hit !== label) bar.setOpenLabel(hit);
+            },
+          }}
+          role="menu"
+          aria-label={label}
+          className="vk-menu vk-menu--bar"
+        >
+          {children}
+        </PopupLayer>
+      )}
     </>
   );
 }

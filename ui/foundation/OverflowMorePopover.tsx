@@ -1,11 +1,11 @@
 import { useRef, type ReactNode } from 'react';
-import { createPortal } from 'react-dom';
 import { MoreHorizontal } from 'lucide-react';
 import { IconButton } from './Button';
 import { t } from './i18n';
 import { Tooltip } from './Tooltip';
 import { useKeyLayer } from './useKeyLayer';
-import { popupStyle, usePopupPlacement } from './usePopupPlacement';
+import { PopupLayer } from './PopupLayer';
+import { usePopupPlacement } from './usePopupPlacement';
 import './ui.css';
 
 /** The "more" button of an overflow toolbar and the popover with the sections that did not fit. */
@@ -27,20 +27,11 @@ export function OverflowMorePopover({ open, onOpenChange, children }: { open: bo
           <MoreHorizontal aria-hidden />
         </IconButton>
       </Tooltip>
-      {open &&
-        createPortal(
-          <>
-            <div className="vk-popup-backdrop" onMouseDown={() => onOpenChange(false)} />
-            <div
-              ref={popupRef}
-              className="vk-popover vk-overflow-toolbar__popover"
-              style={popupStyle(pos)}
-            >
-              {children}
-            </div>
-          </>,
-          document.body,
-        )}
+      {open && (
+        <PopupLayer popupRef={popupRef} pos={pos} backdrop={{ onMouseDown: () => onOpenChange(false) }} className="vk-popover vk-overflow-toolbar__popover">
+          {children}
+        </PopupLayer>
+      )}
     </>
   );
 }

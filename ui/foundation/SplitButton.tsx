@@ -1,12 +1,12 @@
 import { useRef, useState, type ReactNode } from 'react';
-import { createPortal } from 'react-dom';
 import { ChevronDown } from 'lucide-react';
 import { t } from './i18n';
 import { KeyCaps } from './keyCaps';
+import { PopupLayer } from './PopupLayer';
 import { Tooltip } from './Tooltip';
 import { useToolbarDensity } from './toolbarDensity';
 import { useKeyLayer } from './useKeyLayer';
-import { popupStyle, usePopupPlacement } from './usePopupPlacement';
+import { usePopupPlacement } from './usePopupPlacement';
 import './ui.css';
 
 export interface SplitButtonItem {
@@ -71,45 +71,35 @@ export function SplitButton({
       >
         <ChevronDown size={12} aria-hidden />
       </button>
-      {open &&
-        createPortal(
-          <>
-            <div className="vk-popup-backdrop" onMouseDown={() => setOpen(false)} />
-            <div
-              ref={menuRef}
-              role="menu"
-              className="vk-menu"
-              style={popupStyle(pos)}
+      {open && (
+        <PopupLayer popupRef={menuRef} pos={pos} backdrop={{ onMouseDown: () => setOpen(false) }} role="menu" className="vk-menu">
+          {items.map((item) => (
+            <button
+              key={item.key}
+              type="button"
+              role="menuitem"
+              aria-disabled={item.disabled || undefined}
+              className={`vk-menu__item${item.key === current.key ? ' vk-menu__item--current' : ''}${item.disabled ? ' vk-menu__item--disabled' : ''}`}
+              onClick={() => {
+                if (item.disabled) return;
+                setOpen(false);
+                setCurrentKey(item.key);
+                item.onSelect();
+              }}
             >
-              {items.map((item) => (
-                <button
-                  key={item.key}
-                  type="button"
-                  role="menuitem"
-                  aria-disabled={item.disabled || undefined}
-                  className={`vk-menu__item${item.key === current.key ? ' vk-menu__item--current' : ''}${item.disabled ? ' vk-menu__item--disabled' : ''}`}
-                  onClick={() => {
-                    if (item.disabled) return;
-                    setOpen(false);
-                    setCurrentKey(item.key);
-                    item.onSelect();
-                  }}
-                >
-                  <span className="vk-menu__icon" aria-hidden>
-                    {item.icon}
-                  </span>
-                  <span className="vk-menu__label">{item.label}</span>
-                  {item.shortcut && (
-                    <span className="vk-menu__shortcut">
-                      <KeyCaps shortcut={item.shortcut} joiner="+" />
-                    </span>
-                  )}
-                </button>
-              ))}
-            </div>
-          </>,
-          document.body,
-        )}
+              <span className="vk-menu__icon" aria-hidden>
+                {item.icon}
+              </span>
+              <span className="vk-menu__label">{item.label}</span>
+              {item.shortcut && (
+                <span className="vk-menu__shortcut">
+                  <KeyCaps shortcut={item.shortcut} joiner="+" />
+                </span>
+              )}
+            </button>
+          ))}
+        </PopupLayer>
+      )}
     </div>
   );
 }

@@ -1,4 +1,5 @@
 import { useLayoutEffect, useState, type RefObject } from 'react';
+import { followSize } from './followSize';
 
 /** Width of an element, followed through size changes and window resizes. */
 export function useElementWidth(ref: RefObject<HTMLElement | null>): number {
@@ -6,15 +7,7 @@ export function useElementWidth(ref: RefObject<HTMLElement | null>): number {
   useLayoutEffect(() => {
     const element = ref.current;
     if (!element) return;
-    const measure = () => setWidth(element.getBoundingClientRect().width);
-    measure();
-    const observer = typeof ResizeObserver === 'function' ? new ResizeObserver(measure) : null;
-    observer?.observe(element);
-    window.addEventListener('resize', measure);
-    return () => {
-      observer?.disconnect();
-      window.removeEventListener('resize', measure);
-    };
+    return followSize(element, () => setWidth(element.getBoundingClientRect().width));
   }, [ref]);
   return width;
 }

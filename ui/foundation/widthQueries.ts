@@ -1,5 +1,6 @@
 // The two width queries: a narrow window, a narrow container.
 import { useEffect, useState } from 'react';
+import { followSize } from './followSize';
 
 export const NARROW_WINDOW_MAX = 1099;
 export const NARROW_CONTAINER_BELOW = 920;
@@ -22,19 +23,11 @@ export function useNarrowContainer(element: HTMLElement | null): boolean {
   const [narrow, setNarrow] = useState(false);
   useEffect(() => {
     if (!element) return;
-    const update = () => {
+    return followSize(element, () => {
       const style = getComputedStyle(element);
       const content = element.clientWidth - (parseFloat(style.paddingLeft) || 0) - (parseFloat(style.paddingRight) || 0);
       setNarrow(content < NARROW_CONTAINER_BELOW);
-    };
-    update();
-    const observer = typeof ResizeObserver === 'function' ? new ResizeObserver(update) : null;
-    observer?.observe(element);
-    window.addEventListener('resize', update);
-    return () => {
-      observer?.disconnect();
-      window.removeEventListener('resize', update);
-    };
+    });
   }, [element]);
   return narrow;
 }

@@ -53,8 +53,11 @@ export class ManualClock implements FrameClock {
   }
 }
 
-/** Eased animations on frames; each ends with a call at t = 1. */
-export function runAnimation(clock: FrameClock, durationMs: number, step: (t: number) => void): Promise<void> {
+/**
+ * Eased animations on frames; each ends with a call at t = 1, unless `stop.stopped` is set
+ * before it: then no further step runs and the promise never settles.
+ */
+export function runAnimation(clock: FrameClock, durationMs: number, step: (t: number) => void, stop?: { readonly stopped: boolean }): Promise<void> {
   return new Promise((resolve) => {
     const start = clock.now();
     if (!(durationMs > 0)) {
@@ -63,6 +66,7 @@ export function runAnimation(clock: FrameClock, durationMs: number, step: (t: nu
       return;
     }
     const frame = () => {
+      if (stop?.stopped) return;
       const t = Math.min(1, (clock.now() - start) / durationMs);
       step(t);
       if (t >= 1) resolve();

@@ -8,7 +8,7 @@ import type { ModelBase } from '../model/modelBase';
 import { objectStore } from '../model/objectStore';
 import type { Easing } from '../model/sceneSink';
 import type { Vec3 } from '../model/types';
-import { easeInCubic, easeOutCubic, type FrameClock } from './frameClock';
+import { easeInCubic, easeOutCubic, runAnimation, type FrameClock } from './frameClock';
 
 const SHAKE_MS = 600;
 const SHAKE_AMPLITUDE = 0.0032;
@@ -33,27 +33,14 @@ export class ObjectAnimations {
   constructor(private readonly host: AnimationHost) {}
 
   run(durationMs: number, step: (t: number) => void, stoppable = false): Promise<void> {
-    const clock = this.host.clock;
-    return new Promise((resolve) => {
-      const start = clock.now();
-      if (!(durationMs > 0)) {
-        step(1);
-        resolve();
-        return;
-      }
-      const token = { stopped: false };
-      if (stoppable) this.running.add(token);
-      const frame = () => {
-        if (token.stopped) return;
-        const t = Math.min(1, (clock.now() - start) / durationMs);
-        step(t);
-        if (t >= 1) {
-          this.running.delete(token);
-          resolve();
-        } else clock.requestFrame(frame);
-      };
-      clock.requestFrame(frame);
-    });
+    if (!stoppable || !(durationMs > 0)) return runAnimation(this.host.clock, durationMs, step);
+    const token = { stopped: false };
+    this.running.add(token);
+    const stepUntilDone = (t: number) => {
+      step(t);
+      if (t >= 1) this.running.delete(token);
+    };
+    return runAnimation(this.host.clock, durationMs, stepUntilDone, token);
   }
 
   /** Stops the running object moves where they are; their completions never run. */

@@ -3,22 +3,13 @@
 
 import assert from 'node:assert/strict';
 import { mkdir } from 'node:fs/promises';
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import { resolve } from 'node:path';
 
-import { repoRoot, startHost } from './harness.mjs';
+import { hostForSuite, repoRoot } from './harness.mjs';
 
 describe('host bridge', { timeout: 120000 }, () => {
-  let host;
-
-  before(async () => {
-    host = await startHost();
-    await host.waitForPage();
-  });
-
-  after(async () => {
-    await host?.close();
-  });
+  const host = hostForSuite();
 
   it('serves the start page from the asset table', async () => {
     assert.equal(await host.url(), 'app://localhost/index.html');

@@ -2,9 +2,9 @@
 // get an error naming the argument, and the host keeps answering after each.
 
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 
-import { startHost } from './harness.mjs';
+import { hostForSuite } from './harness.mjs';
 
 // Calls `cmd` from the page with arguments built there by `build` (a function body that returns
 // them), so that large texts never pass through WebDriver.
@@ -20,16 +20,7 @@ function invokeBuilt(host, cmd, build) {
 }
 
 describe('bridge limits in the real host', { timeout: 180000 }, () => {
-  let host;
-
-  before(async () => {
-    host = await startHost();
-    await host.waitForPage();
-  });
-
-  after(async () => {
-    await host?.close();
-  });
+  const host = hostForSuite();
 
   async function assertStillAnswers() {
     const info = await host.invoke('get_device_info');

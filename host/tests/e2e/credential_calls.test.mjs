@@ -3,21 +3,12 @@
 // are answered in the order they were made.
 
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 
-import { startHost } from './harness.mjs';
+import { hostForSuite } from './harness.mjs';
 
 describe('credential calls in flight', { timeout: 180000 }, () => {
-  let host;
-
-  before(async () => {
-    host = await startHost();
-    await host.waitForPage();
-  });
-
-  after(async () => {
-    await host?.close();
-  });
+  const host = hostForSuite();
 
   it('leave the window rendering and answering, and are answered in call order', async () => {
     const prefix = `e2e.flight.${process.pid}.`;

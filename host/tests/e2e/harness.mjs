@@ -13,6 +13,7 @@ import { spawn } from 'node:child_process';
 import { readFile, writeFile } from 'node:fs/promises';
 import { createServer } from 'node:net';
 import { dirname, resolve } from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -378,6 +379,21 @@ export async function startPrivateDisplay({ screen = '1600x1000x24', timeoutMs =
   } finally {
     clearTimeout(timer);
   }
+}
+
+// One host for the tests of the enclosing describe: started before them and waited for until its
+// page shows `selector`, closed after them. The session object is there at once, so the suite
+// can name it from the start; its commands work once the host has started.
+export function hostForSuite({ selector, ...options } = {}) {
+  const host = Object.create(HostSession.prototype);
+  before(async () => {
+    Object.assign(host, await startHost(options));
+    await host.waitForPage(selector);
+  });
+  after(async () => {
+    if (host.driver) await host.close();
+  });
+  return host;
 }
 
 // Runs `body(host)` against a fresh host and always shuts it down.

@@ -6,15 +6,10 @@
 
 import assert from 'node:assert/strict';
 import { webcrypto } from 'node:crypto';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
-import { configuredKeyBase64, homeViewPoint, sealObjects } from '../../../ui/e2e/objectClipboard.mjs';
-import { startHost, startPrivateDisplay } from './harness.mjs';
-
-const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+import { openObjects, sealObjects } from '../../../ui/e2e/objectClipboard.mjs';
+import { sleep, startEditorHost, waitForSelected as waitForSelectedIn } from './editorHost.mjs';
 
 /** The largest extent of a part and the longest screw of the screw table, metres. */
 const MAX_SIZE_M = 100;
@@ -53,63 +48,21 @@ const LONG_SCREW = {
   showDimension: true,
 };
 
-/** The records inside an object-clipboard envelope this program wrote. */
-async function openObjects(text) {
-  const envelope = JSON.parse(text);
-  const key = await webcrypto.subtle.importKey('raw', Buffer.from(configuredKeyBase64(), 'base64'), { name: 'AES-GCM' }, false, ['decrypt']);
-  const plain = await webcrypto.subtle.decrypt(
-    { name: 'AES-GCM', iv: Buffer.from(envelope.iv, 'base64') },
-    key,
-    Buffer.from(envelope.ciphertext, 'base64'),
-  );
-  const { body } = JSON.parse(new TextDecoder().decode(plain));
-  return JSON.parse(body).objects;
-}
-
 describe('a part of absurd size pasted in the host', { timeout: 180000 }, () => {
+  let editor;
   let host;
-  let home;
-  let display;
   let openFloor;
 
-  const selectedText = () => host.executeScript(`return document.querySelector('#status-bar .vs-statusbar__selected')?.textContent ?? '';`);
-
-  async function waitForSelected(count, timeoutMs = 30000) {
-    const want = count === 0 ? '' : `${count} selected`;
-    const deadline = Date.now() + timeoutMs;
-    let last;
-    while ((last = await selectedText()) !== want) {
-      if (Date.now() > deadline) throw new Error(`status bar shows "${last}", expected "${want}"`);
-      await sleep(100);
-    }
-  }
+  const waitForSelected = (count) => waitForSelectedIn(host, count, 30000);
 
   /** Animation frames the page has painted since the counter was installed. */
   const frames = () => host.executeScript('return window.__limitsTestFrames;');
 
   before(async () => {
-    home = mkdtempSync(join(tmpdir(), 'varnel-limits-e2e-'));
-    // a display of its own: the clipboard is not shared with tests running beside this one
-    display = await startPrivateDisplay();
-    host = await startHost({
-      env: { DISPLAY: display.display, HOME: home, XDG_DATA_HOME: join(home, 'data'), XDG_CONFIG_HOME: join(home, 'config') },
-    });
-    await host.waitForPage('#app-title-bar');
-    await host.executeScript(`
-      localStorage.setItem('tarvo4.lang', 'en');
-      localStorage.setItem('tarvo4.welcomeShowOnStartup', 'false');
-      localStorage.setItem('tarvo4.graphicsQuality', 'manual');
-      localStorage.setItem('tarvo4.manualPixelRatioStep', '1');
-      return true;`);
-    await host.reloadPage('#app-title-bar');
-    await host.waitFor(`return document.querySelector('[data-testid="viewport"] canvas') !== null;`, { what: 'the 3D view' });
-    await sleep(1500);
-    const box = await host.executeScript(`
-      const r = document.querySelector('[data-testid="viewport"] canvas').getBoundingClientRect();
-      return { x: r.left, y: r.top, width: r.width, height: r.height };`);
+    editor = await startEditorHost('varnel-limits-e2e-');
+    host = editor.host;
     // floor in sight away from where the parts land
-    const p = homeViewPoint({ x: 0.9, y: 0, z: -0.6 }, box.width, box.height);
-    openFloor = { x: box.x + p.x, y: box.y + p.y };
+    openFloor = editor.at({ x: 0.9, y: 0, z: -0.6 });
     await host.executeScript(`
       window.__limitsTestFrames = 0;
       const tick = () => { window.__limitsTestFrames++; requestAnimationFrame(tick); };
@@ -118,9 +71,7 @@ describe('a part of absurd size pasted in the host', { timeout: 180000 }, () => 
   });
 
   after(async () => {
-    await host?.close();
-    await display?.stop();
-    if (home) rmSync(home, { recursive: true, force: true });
+    await editor?.close();
   });
 
   it('pastes a 3 km sheet and a 10 km screw clamped, and keeps painting', async () => {

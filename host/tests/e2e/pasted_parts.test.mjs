@@ -4,15 +4,10 @@
 // regions of window screenshots with tolerances.
 
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
-import { boardPlain, homeViewPoint, lumberPlain, sealObjects } from '../../../ui/e2e/objectClipboard.mjs';
-import { startHost, startPrivateDisplay } from './harness.mjs';
-
-const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+import { boardPlain, lumberPlain, sealObjects } from '../../../ui/e2e/objectClipboard.mjs';
+import { sleep, startEditorHost, waitForSelected as waitForSelectedIn } from './editorHost.mjs';
 
 // A table top held up in the air, a shelf board and a rail lying on the floor.
 const PARTS = {
@@ -29,22 +24,11 @@ const brightness = ([r, g, b]) => (r + g + b) / 3;
 const isWood = ([r, , b]) => r - b > 25;
 
 describe('parts pasted in the host', { timeout: 180000 }, () => {
+  let editor;
   let host;
-  let home;
-  let display;
   let at;
 
-  const selectedText = () => host.executeScript(`return document.querySelector('#status-bar .vs-statusbar__selected')?.textContent ?? '';`);
-
-  async function waitForSelected(count) {
-    const want = count === 0 ? '' : `${count} selected`;
-    const deadline = Date.now() + 8000;
-    let last;
-    while ((last = await selectedText()) !== want) {
-      if (Date.now() > deadline) throw new Error(`status bar shows "${last}", expected "${want}"`);
-      await sleep(100);
-    }
-  }
+  const waitForSelected = (count) => waitForSelectedIn(host, count, 8000);
 
   /** Moves the pointer off the parts, then the mean RGB of 7x7 window pixels around each point. */
   async function sample(points) {
@@ -77,36 +61,12 @@ describe('parts pasted in the host', { timeout: 180000 }, () => {
   }
 
   before(async () => {
-    home = mkdtempSync(join(tmpdir(), 'varnel-paste-e2e-'));
-    // a display of its own: the clipboard is not shared with tests running beside this one
-    display = await startPrivateDisplay();
-    host = await startHost({
-      env: { DISPLAY: display.display, HOME: home, XDG_DATA_HOME: join(home, 'data'), XDG_CONFIG_HOME: join(home, 'config') },
-    });
-    await host.waitForPage('#app-title-bar');
-    // English texts, no welcome dialog, and a fixed quality (software GL runs slowly)
-    await host.executeScript(`
-      localStorage.setItem('tarvo4.lang', 'en');
-      localStorage.setItem('tarvo4.welcomeShowOnStartup', 'false');
-      localStorage.setItem('tarvo4.graphicsQuality', 'manual');
-      localStorage.setItem('tarvo4.manualPixelRatioStep', '1');
-      return true;`);
-    await host.reloadPage('#app-title-bar');
-    await host.waitFor(`return document.querySelector('[data-testid="viewport"] canvas') !== null;`, { what: 'the 3D view' });
-    await sleep(1500);
-    const box = await host.executeScript(`
-      const r = document.querySelector('[data-testid="viewport"] canvas').getBoundingClientRect();
-      return { x: r.left, y: r.top, width: r.width, height: r.height };`);
-    at = (world) => {
-      const p = homeViewPoint(world, box.width, box.height);
-      return { x: box.x + p.x, y: box.y + p.y };
-    };
+    editor = await startEditorHost('varnel-paste-e2e-');
+    ({ host, at } = editor);
   });
 
   after(async () => {
-    await host?.close();
-    await display?.stop();
-    if (home) rmSync(home, { recursive: true, force: true });
+    await editor?.close();
   });
 
   it('pastes parts from the system clipboard with Ctrl+V and draws them with a shadow on the floor', async () => {
