@@ -4,24 +4,13 @@
 
 #include <sodium.h>
 
+#include "shell/sodium_ready.h"
+#include "shell/text_blanks.h"
+
 namespace varnel::shell {
-namespace {
-
-bool sodium_ready() {
-  static const bool ready = sodium_init() >= 0;
-  return ready;
-}
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && (s.back() == '\r' || s.back() == '\n' || s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  return s;
-}
-
-}  // namespace
 
 std::optional<std::string> base64_decode(std::string_view text) {
-  text = trim(text);
+  text = trim_blanks(text);
   if (!sodium_ready()) return std::nullopt;
   std::string out(text.size() / 4 * 3 + 3, '\0');
   size_t len = 0;

@@ -6,20 +6,11 @@
 #include <sodium.h>
 
 #include "shell/base64.h"
+#include "shell/sodium_ready.h"
+#include "shell/text_blanks.h"
 
 namespace varnel::shell {
 namespace {
-
-bool sodium_ready() {
-  static const bool ready = sodium_init() >= 0;
-  return ready;
-}
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && (s.back() == '\r' || s.back() == '\n' || s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  return s;
-}
 
 std::vector<std::string_view> lines_of(std::string_view text) {
   std::vector<std::string_view> lines;
@@ -37,7 +28,7 @@ std::vector<std::string_view> lines_of(std::string_view text) {
 Result<MinisignPublicKey> parse_minisign_public_key(std::string_view text) {
   std::string_view line;
   for (auto l : lines_of(text)) {
-    l = trim(l);
+    l = trim_blanks(l);
     if (l.empty() || l.starts_with("untrusted comment:")) continue;
     line = l;
     break;
@@ -54,7 +45,7 @@ Result<MinisignPublicKey> parse_minisign_public_key(std::string_view text) {
 Result<MinisignSignature> parse_minisign_signature(std::string_view text) {
   std::vector<std::string_view> lines;
   for (auto l : lines_of(text)) {
-    l = trim(l);
+    l = trim_blanks(l);
     if (!l.empty()) lines.push_back(l);
   }
   if (lines.size() < 4 || !lines[0].starts_with("untrusted comment:") ||
@@ -112,7 +103,7 @@ Result<void> verify_update_signature(std::string_view public_key_base64, std::st
                                      std::span<const unsigned char> data) {
   const auto key = parse_update_public_key(public_key_base64);
   if (!key) return Failure{key.error()};
-  if (trim(signature_base64).empty()) return Failure{"the update carries no signature"};
+  if (trim_blanks(signature_base64).empty()) return Failure{"the update carries no signature"};
   const auto sig_text = base64_decode(signature_base64);
   if (!sig_text) return Failure{"the update's signature is not base64 text"};
   const auto sig = parse_minisign_signature(*sig_text);
