@@ -12,6 +12,7 @@
 #include "shell/atomic_file.h"
 #include "shell/file_parts.h"
 #include "shell/gobject_ptr.h"
+#include "test_files.h"
 
 namespace varnel::shell {
 namespace {
@@ -72,12 +73,7 @@ GObjectPtr<GInputStream> memory_stream(const std::string& bytes) {
   return adopt(g_memory_input_stream_new_from_bytes(data.get()));
 }
 
-std::string slurp(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing_support::slurp;
 
 class ContentWrite : public ::testing::Test {
  protected:

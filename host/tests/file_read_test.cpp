@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "shell/file_read.h"
+#include "test_files.h"
 
 namespace varnel::shell {
 namespace {
@@ -16,9 +17,7 @@ namespace fs = std::filesystem;
 class FileRead : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("varnel-read-" + std::to_string(getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
+    dir = testing_support::fresh_test_dir("varnel-read");
     fs::create_directories(dir / "folder");
     std::ofstream(dir / "file.txt") << "plain";
     ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);

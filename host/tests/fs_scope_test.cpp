@@ -6,6 +6,7 @@
 
 #include "fs_scope.h"
 #include "shell/atomic_file.h"
+#include "test_files.h"
 
 namespace varnel {
 namespace {
@@ -14,9 +15,7 @@ namespace fs = std::filesystem;
 class FsScopeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    home = fs::temp_directory_path() / ("varnel-scope-" + std::to_string(getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(home);
+    home = testing_support::fresh_test_dir("varnel-scope");
     app_data = home / "data" / "com.orvik.varnel.desktop";
     documents = home / "Documents";
     fs::create_directories(app_data / "autosave");

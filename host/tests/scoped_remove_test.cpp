@@ -7,6 +7,7 @@
 
 #include "fs_scope.h"
 #include "shell/scoped_remove.h"
+#include "test_files.h"
 
 namespace varnel::shell {
 namespace {
@@ -25,9 +26,7 @@ std::vector<std::string> tree(const fs::path& root) {
 class ScopedRemove : public ::testing::Test {
  protected:
   void SetUp() override {
-    home = fs::temp_directory_path() / ("varnel-remove-" + std::to_string(getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(home);
+    home = testing_support::fresh_test_dir("varnel-remove");
     app_data = home / "data" / "com.orvik.varnel.desktop";
     fs::create_directories(app_data / "autosave");
     fs::create_directories(app_data / "webview" / "localstorage");

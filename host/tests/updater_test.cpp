@@ -12,6 +12,7 @@
 #include "shell/base64.h"
 #include "shell/capabilities/minisign.h"
 #include "shell/capabilities/updater.h"
+#include "test_files.h"
 
 namespace varnel::shell {
 namespace {
@@ -180,9 +181,7 @@ Bytes make_archive(const std::vector<std::pair<std::string, std::string>>& files
 class UpdaterInstall : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("varnel-updater-" + std::to_string(getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
+    root = testing_support::fresh_test_dir("varnel-updater");
     fs::create_directories(root / "Varnel");
     std::ofstream(root / "Varnel" / "varnel_desktop") << "old program";
     std::ofstream(root / "Varnel" / "VERSION") << "4.1.6";
