@@ -125,16 +125,19 @@ Result<SecretConnection*> SecureStore::connection() {
   return connection_.get();
 }
 
-GetResult SecureStore::get(const std::string& key) {
+Result<SecureStore::Reached> SecureStore::reach(const char* step, const std::string& key) {
   const Result<Entry> opened = open_entry(key);
   if (!opened) return Failure{opened.error()};
-  const Entry& entry = opened.value();
-
   const Result<SecretConnection*> connected = this->connection();
-  if (!connected) return failure("get", key, connected.error());
-  SecretConnection* connection = connected.value();
+  if (!connected) return failure(step, key, connected.error());
+  return Reached{connected.value(), opened.value()};
+}
 
-  AttributesPtr attributes = attributes_of(entry);
+GetResult SecureStore::get(const std::string& key) {
+  const auto reached = reach("get", key);
+  if (!reached) return Failure{reached.error()};
+  SecretConnection* connection = reached.value().connection;
+  AttributesPtr attributes = attributes_of(reached.value().entry);
   GError* raw = nullptr;
   ValuePtr value(secret_service_lookup_sync(connection->service(), &credential_schema(), attributes.get(),
                                             cancellable_.get(), &raw));
@@ -153,15 +156,10 @@ GetResult SecureStore::get(const std::string& key) {
 }
 
 Result<void> SecureStore::set(const std::string& key, const std::string& value) {
-  const Result<Entry> opened = open_entry(key);
-  if (!opened) return Failure{opened.error()};
-  const Entry& entry = opened.value();
-
-  const Result<SecretConnection*> connected = this->connection();
-  if (!connected) return failure("set", key, connected.error());
-  SecretConnection* connection = connected.value();
-
-  AttributesPtr attributes = attributes_of(entry);
+  const auto reached = reach("set", key);
+  if (!reached) return Failure{reached.error()};
+  SecretConnection* connection = reached.value().connection;
+  AttributesPtr attributes = attributes_of(reached.value().entry);
   ValuePtr secret(secret_value_new(value.data(), static_cast<gssize>(value.size()), "text/plain"));
   const std::string label = "Varnel: " + key;
   GError* raw = nullptr;
@@ -178,15 +176,10 @@ Result<void> SecureStore::set(const std::string& key, const std::string& value) 
 }
 
 Result<void> SecureStore::remove(const std::string& key) {
-  const Result<Entry> opened = open_entry(key);
-  if (!opened) return Failure{opened.error()};
-  const Entry& entry = opened.value();
-
-  const Result<SecretConnection*> connected = this->connection();
-  if (!connected) return failure("delete", key, connected.error());
-  SecretConnection* connection = connected.value();
-
-  AttributesPtr attributes = attributes_of(entry);
+  const auto reached = reach("delete", key);
+  if (!reached) return Failure{reached.error()};
+  SecretConnection* connection = reached.value().connection;
+  AttributesPtr attributes = attributes_of(reached.value().entry);
   GError* raw = nullptr;
   // Nothing deleted without an error means there was no such item, which is fine.
   secret_service_clear_sync(connection->service(), &credential_schema(), attributes.get(), cancellable_.get(), &raw);

@@ -53,6 +53,13 @@ class SecureStore {
   // The kept connection, opened anew when there is none or it was closed.
   shell::Result<SecretConnection*> connection();
 
+  // The addressed item and the connection to reach it on, or why not.
+  struct Reached {
+    SecretConnection* connection;
+    Entry entry;
+  };
+  shell::Result<Reached> reach(const char* step, const std::string& key);
+
   struct Unref {
     void operator()(GCancellable* c) const { g_object_unref(c); }
   };
