@@ -898,6 +898,10 @@ export class EditorEngine implements SceneSink {
   commitPendingWheelEdit(): void {
     this.wheelCommit?.();
   }
+  /** True while a wheel series holds the open undo snapshot (the rotation queue's undo brackets read it). */
+  get wheelSeriesPending(): boolean {
+    return this.keys.wheelEdits.seriesPending;
+  }
 
   // ---- animations (module) ----------------------------------------------
 

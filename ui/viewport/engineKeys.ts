@@ -8,10 +8,12 @@ import { settingsStore } from '../foundation/settingsStore';
 import { appModeStore } from '../model/appModeStore';
 import { editorStore } from '../model/editorStore';
 import { objectStore } from '../model/objectStore';
+import type { FrameClock } from './frameClock';
 import type { ManipulatorPort } from './manipulatorPort';
 import { applyWheelAction, cameraKeyOf, wheelAction, type CameraKeys } from './navigation';
 import type { WalkthroughController } from './walkthrough';
 import { walkthroughStore } from './walkthrough';
+import { isWheelEditTarget, WheelEdits } from './wheelEdits';
 
 /** The command registry's key handling: true when a command took the key. */
 export type CommandKeyHandler = (event: KeyboardEvent, appMode: string) => boolean;
@@ -22,7 +24,10 @@ export interface KeysHost {
   readonly manipulator: ManipulatorPort | null;
   readonly walkthrough: WalkthroughController;
   readonly cameraKeys: CameraKeys;
+  readonly clock: FrameClock;
   performRedo(): void;
+  /** Where undo, redo and unmount end a pending wheel series. */
+  setWheelEditCommitter(commit: (() => void) | null): void;
 }
 
 const MOTION_PASS_CTRL = new Set(['KeyZ', 'KeyY', 'KeyS', 'KeyO']);
@@ -41,14 +46,26 @@ function isMacPlatform(): boolean {
 
 export class EngineKeys {
   commandKeyHandler: CommandKeyHandler | null = null;
+  /** Wheel steps on a hovered handle: the manipulator takes them when it is a `WheelEditTarget`. */
+  readonly wheelEdits: WheelEdits;
 
-  constructor(private readonly host: KeysHost) {}
+  constructor(private readonly host: KeysHost) {
+    this.wheelEdits = new WheelEdits(host.clock, () => {
+      const port = host.manipulator;
+      return isWheelEditTarget(port) ? port : null;
+    });
+    host.setWheelEditCommitter(() => this.wheelEdits.commit());
+  }
 
+  /** Trackpad panning and turning first, then a wheel edit on a hovered handle, else the orbit zoom. */
   onWheel(event: WheelEvent): void {
     if (this.tryTrackpadPanOrRotate(event)) {
       event.preventDefault();
       event.stopImmediatePropagation();
+      return;
     }
+    if (!this.host.renderer) return;
+    this.wheelEdits.onWheel(event);
   }
 
   /** True when the wheel event panned or rotated (and must not zoom). */
