@@ -1,5 +1,5 @@
 import { Mesh, MeshStandardMaterial, Quaternion, Vector3, BoxGeometry } from 'three';
-import { beforeAll, describe, expect, it } from 'vitest';
+import { afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { buildBoxSolidPlanes, buildConvexGeometry } from '../geometry/halfSpaceSolid';
 import { PRIMARY_SELECTION_COLOR, HOVER_EMISSIVE } from './appearance';
 import { UNIT_BOX_SNAP_POINTS } from './modelBase';
@@ -15,6 +15,7 @@ import {
   PolygonModel,
   XZ_ROTATION_EDGE_MAP,
 } from './models';
+import { setStandardSizeResolver } from './linkHooks';
 import { writePlain } from './plainWriter';
 import {
   createBoardPlain,
@@ -277,5 +278,23 @@ describe('flags by type', () => {
   it.each(RECORDS.map(([type, plain]) => [type, differing[type] ?? [true, true, true, false], plain] as const))('%s: %j', (_type, flags, plain) => {
     const model = modelFromPlain(plain)!;
     expect([model.isShapeEditable(), model.isEdgeCutEditable(), model.isFolderColorTarget(), model.needsRecursiveRaycast()]).toEqual(flags);
+  });
+});
+
+describe('resize limits of stock parts', () => {
+  afterEach(() => setStandardSizeResolver(null));
+
+  it.each([
+    ['lumber', () => createLumberPlain(std)],
+    ['board', () => createBoardPlain(std)],
+  ])('a %s from a standard may grow to the standard width (x) and length (z)', (_type, plain) => {
+    setStandardSizeResolver((setId, standardId) => (setId === 's' && standardId === 'x' ? { x: 0.089, y: 0.038, z: 1.82 } : null));
+    const config = modelFromPlain(plain())!.getResizeHandleConfig();
+    expect(config.maxSize).toEqual({ x: 0.089, z: 1.82 });
+  });
+
+  it('a part without a standard has no limit', () => {
+    setStandardSizeResolver(() => ({ x: 0.089, y: 0.038, z: 1.82 }));
+    expect(modelFromPlain(createBoardPlain())!.getResizeHandleConfig().maxSize).toBeUndefined();
   });
 });

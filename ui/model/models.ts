@@ -120,7 +120,8 @@ abstract class BoxPartModel extends StockPartModel {
     const ref = this.standardRef;
     const resolve = links.standardSizeResolver;
     const size = ref && resolve ? resolve(ref.setId, ref.standardId) : null;
-    if (size) config.maxSize = { x: size.x, y: size.y };
+    // the handles resize width (x) and length (z); thickness (y) has none
+    if (size) config.maxSize = { x: size.x, z: size.z };
     return config;
   }
 
