@@ -12,6 +12,26 @@ export interface BalloonContext {
   onApplyDelta(delta: number): void;
 }
 
+/** Where the balloon sits, in pixels of the viewport element. */
+export interface ScreenPoint {
+  x: number;
+  y: number;
+}
+
+export interface BalloonState {
+  visible: boolean;
+  point: ScreenPoint;
+  context: BalloonContext | null;
+  expanded: boolean;
+  persistent: boolean;
+  subLabel: string | null;
+  fieldText: string;
+  /** Select the whole field when it opens (false when a typed character opened it). */
+  selectField: boolean;
+  /** Bumped on each change; the view reads state through it. */
+  version: number;
+}
+
 export const REPEAT_INITIAL_DELAY_MS = 400;
 export const REPEAT_INTERVAL_MS = 60;
 
