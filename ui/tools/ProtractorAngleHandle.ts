@@ -1,5 +1,7 @@
-// The protractor's angle: one range for the drag, the wheel and the balloon,
-// and the pointer angle a drag of the arc handle reads.
+// The protractor's angle handle: an arrow on the arc that sets the angle by
+// dragging or by the wheel, with one range for the drag, the wheel and the balloon.
+import { Group, Quaternion, Vector3, type Raycaster } from 'three';
+import type { ArrowFactory, ArrowHandleLike } from './ResizeHandles';
 
 /** A protractor keeps an opening: 0° and 360° are no angle it can show. */
 export const PROTRACTOR_MIN_ANGLE = 1;
@@ -48,4 +50,117 @@ export function protractorDragAngle(pointerAngle: number, offset: number, modifi
 export function protractorWheelAngle(angle: number, steps: number): number | null {
   const next = clampProtractorAngle(Number((angle + steps * PROTRACTOR_WHEEL_STEP_DEG).toFixed(6)));
   return Math.abs(next - angle) < 1e-9 ? null : next;
+}
+
+export const PROTRACTOR_HANDLE_COLOR = 0x0000cc;
+export const PROTRACTOR_HANDLE_SHAFT = 0.1;
+export const DEFAULT_PROTRACTOR_ANGLE = 45;
+export const DEFAULT_PROTRACTOR_RADIUS = 0.1;
+const UP = new Vector3(0, 1, 0);
+
+interface AngleDrag {
+  centre: ScreenPoint;
+  axisPoint: ScreenPoint;
+  flipped: boolean;
+  offset: number;
+}
+
+export class ProtractorAngleHandle {
+  readonly group = new Group();
+  private readonly arrow: ArrowHandleLike;
+  private radius = DEFAULT_PROTRACTOR_RADIUS;
+  private angleDeg = DEFAULT_PROTRACTOR_ANGLE;
+  private hovered = false;
+  private dragState: AngleDrag | null = null;
+
+  constructor(createArrow: ArrowFactory) {
+    this.arrow = createArrow(PROTRACTOR_HANDLE_COLOR, PROTRACTOR_HANDLE_SHAFT);
+    this.group.add(this.arrow.object);
+    this.group.visible = false;
+  }
+
+  get angle(): number {
+    return this.angleDeg;
+  }
+  get isHovered(): boolean {
+    return this.hovered;
+  }
+  get isDragging(): boolean {
+    return this.dragState !== null;
+  }
+
+  show(position: Vector3, rotation: Quaternion, radius: number, angle: number): void {
+    this.group.position.copy(position);
+    this.group.quaternion.copy(rotation);
+    this.radius = radius > 0 ? radius : DEFAULT_PROTRACTOR_RADIUS;
+    this.angleDeg = Number.isFinite(angle) ? angle : DEFAULT_PROTRACTOR_ANGLE;
+    this.group.visible = true;
+    this.place();
+  }
+
+  hide(): void {
+    this.group.visible = false;
+    this.setHovered(false);
+    this.dragState = null;
+  }
+
+  hitTest(raycaster: Raycaster): boolean {
+    if (!this.group.visible) return this.setHovered(false);
+    return this.setHovered(raycaster.intersectObjects([...this.arrow.pickTargets], false).length > 0);
+  }
+
+  /** Keeps the offset between the pointer's angle and the protractor's at the press. */
+  startDrag(centre: ScreenPoint, axisPoint: ScreenPoint, currentAngle: number, flipped: boolean, pointer: ScreenPoint): boolean {
+    if (!this.hovered) return false;
+    const at = pointerAngleOnScreen(centre, axisPoint, pointer, flipped) ?? currentAngle;
+    this.angleDeg = currentAngle;
+    this.dragState = { centre: { ...centre }, axisPoint: { ...axisPoint }, flipped, offset: at - currentAngle };
+    return true;
+  }
+
+  drag(pointer: ScreenPoint, shift: boolean, alt: boolean): { angle: number } | null {
+    const state = this.dragState;
+    if (!state) return null;
+    const at = pointerAngleOnScreen(state.centre, state.axisPoint, pointer, state.flipped);
+    if (at === null) return null;
+    const angle = protractorDragAngle(at, state.offset, { shift, alt });
+    if (Math.abs(angle - this.angleDeg) < 1e-9) return null;
+    this.angleDeg = angle;
+    this.place();
+    return { angle };
+  }
+
+  applyWheelAdjustment(steps: number): number | null {
+    if (!this.hovered || this.dragState) return null;
+    const next = protractorWheelAngle(this.angleDeg, steps);
+    if (next === null) return null;
+    this.angleDeg = next;
+    this.place();
+    return next;
+  }
+
+  endDrag(): void {
+    this.dragState = null;
+  }
+
+  dispose(): void {
+    this.arrow.dispose?.();
+    this.group.removeFromParent();
+  }
+
+  /** On the arc at radius × 1.1, in the local x–z plane, pointing along the arc. */
+  private place(): void {
+    const a = (this.angleDeg * Math.PI) / 180;
+    const r = this.radius * 1.1;
+    this.arrow.object.position.set(r * Math.cos(a), 0, r * Math.sin(a));
+    const tangent = new Vector3(-Math.sin(a), 0, Math.cos(a));
+    this.arrow.object.quaternion.setFromUnitVectors(UP, tangent);
+  }
+
+  private setHovered(on: boolean): boolean {
+    if (this.dragState) return this.hovered;
+    if (on !== this.hovered) this.arrow.setHighlighted(on);
+    this.hovered = on;
+    return on;
+  }
 }

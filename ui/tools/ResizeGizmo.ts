@@ -2,7 +2,9 @@
 // faces of the object in its own orientation, reporting new sizes and centres.
 import { Group, Quaternion, Vector3, type Camera, type Intersection, type Object3D, type Raycaster } from 'three';
 import type { ResizeHandleConfig } from '../model/modelBase';
-import { resizeAxisOf, resizeSideOf, type ResizeDirection } from './balloonIncrements';
+import { resizeAxisOf, resizeSideOf, type ArrowFactory, type ArrowHandleLike, type ResizeDirection } from './ResizeHandles';
+
+export type { ArrowFactory, ArrowHandleLike } from './ResizeHandles';
 import {
   RESIZE_DIRECTIONS,
   RESIZE_HANDLE_COLORS,
@@ -13,17 +15,6 @@ import {
   resizeFace,
   type SizeAndPosition,
 } from './resizeSteps';
-
-/** An arrow handle built along its local +y (the manipulator's arrow handle fits). */
-export interface ArrowHandleLike {
-  readonly object: Object3D;
-  /** What the ray caster may hit. */
-  readonly pickTargets: readonly Object3D[];
-  setHighlighted(on: boolean): void;
-  dispose?(): void;
-}
-
-export type ArrowFactory = (color: number, shaftLength: number) => ArrowHandleLike;
 
 export const RESIZE_SHAFT_LENGTH = 0.1;
 

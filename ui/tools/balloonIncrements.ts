@@ -2,8 +2,10 @@
 // resizes or sets a protractor's angle, each one undo step.
 import { Quaternion, Vector3 } from 'three';
 import { clampProtractorAngle } from './ProtractorAngleHandle';
+import { MIN_RESIZE_SIZE, resizeAxisOf, resizeSideOf, type ResizeDirection } from './ResizeHandles';
 
-export type ResizeDirection = 'xPlus' | 'zPlus' | 'zMinus' | 'xMinus';
+export type { ResizeDirection } from './ResizeHandles';
+
 
 /** The handle a balloon edits. */
 export type BalloonInput =
@@ -46,7 +48,6 @@ export interface ResizeLimits {
   fixedRatio?: number | null;
 }
 
-export const MIN_RESIZE_SIZE = 0.001;
 const LOCAL_AXES = [new Vector3(0, 0, 1), new Vector3(0, 1, 0), new Vector3(1, 0, 0)] as const;
 // Each plane handle moves along the first axis of its pair: z for z–y, y for y–x, z for z–x.
 const PLANE_FIRST_AXIS = [0, 1, 0] as const;
@@ -56,14 +57,6 @@ export function handleAxisLocal(input: BalloonInput): Vector3 | null {
   if (input.kind === 'move' || input.kind === 'rotate') return LOCAL_AXES[input.axis].clone();
   if (input.kind === 'plane-move') return LOCAL_AXES[PLANE_FIRST_AXIS[input.plane]].clone();
   return null;
-}
-
-export function resizeAxisOf(direction: ResizeDirection): 'x' | 'z' {
-  return direction === 'xPlus' || direction === 'xMinus' ? 'x' : 'z';
-}
-
-export function resizeSideOf(direction: ResizeDirection): 1 | -1 {
-  return direction === 'xPlus' || direction === 'zPlus' ? 1 : -1;
 }
 
 /** The world offset of a typed move of `mm` millimetres. */

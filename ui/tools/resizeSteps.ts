@@ -2,7 +2,7 @@
 // into a new size and centre, shared by the gizmo, the wheel and the balloon.
 import { Vector3, type Camera, type OrthographicCamera, type PerspectiveCamera, type Quaternion } from 'three';
 import type { ResizeHandleConfig } from '../model/modelBase';
-import { MIN_RESIZE_SIZE, resizeAxisOf, resizeSideOf, type ResizeDirection } from './balloonIncrements';
+import { MIN_RESIZE_SIZE, resizeAxisOf, resizeSideOf, type ResizeDirection } from './ResizeHandles';
 
 /** Handle numbers as the gizmo reports them. */
 export const RESIZE_HANDLE = { none: -1, xPlus: 0, zPlus: 1, zMinus: 2, xMinus: 3 } as const;
