@@ -187,3 +187,24 @@ describe('the balloon follows the handles', () => {
     expect(controller.currentInput).toEqual({ kind: 'move', axis: 2 });
   });
 });
+
+describe('the wheel balloon', () => {
+  it('opens for the hovered arrow and shows the series total', () => {
+    gizmos.hovered = { kind: 'move', axis: 0 };
+    act(() => controller.showForWheel(true, 0.0005));
+    expect(balloon.isVisible).toBe(true);
+    expect(balloon.isPersistent).toBe(true);
+    act(() => controller.showForWheel(false, 0.005));
+    expect(balloon.getState().context!.currentValue).toBeCloseTo(0.005, 12);
+  });
+
+  it('shows the new size of the hovered face, or the protractor angle', () => {
+    gizmos.tool = 'scale';
+    gizmos.hovered = { kind: 'resize', resizeDir: 'zMinus' };
+    act(() => controller.showForWheel(true, null));
+    expect(balloon.getState().context!.currentValue).toBe(1.5);
+    gizmos.hovered = { kind: 'protractor-angle' };
+    act(() => controller.showForWheel(true, null));
+    expect(balloon.getState().context).toMatchObject({ unit: '°', currentValue: 45 });
+  });
+});

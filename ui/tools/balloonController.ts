@@ -41,6 +41,7 @@ export interface BalloonValues {
 /** The balloon as the controller drives it (`ManipulatorBalloon` fits). */
 export interface BalloonSurface {
   show(point: ScreenPoint, context: BalloonContext): void;
+  updateValue(value: number): void;
   setScreenPos(point: ScreenPoint): void;
   forceHide(): void;
   setPersistent(on: boolean): void;
@@ -156,6 +157,25 @@ export class BalloonController {
     balloon.show(point, context);
     balloon.setPersistent(options.fromHover !== true);
     return true;
+  }
+
+  /**
+   * After a wheel step: a new handle opens the balloon in wheel mode; move and rotate
+   * show the series' total, the scale tool the protractor angle or the size on the
+   * hovered handle's axis.
+   */
+  showForWheel(opened: boolean, accumulated: number | null): void {
+    const hovered = this.deps.gizmos.hoveredInput();
+    if (opened || !this.input || !this.deps.balloon.isVisible || !sameInput(hovered, this.input)) {
+      if (!this.begin({ fromWheel: true })) return;
+    }
+    const input = this.input;
+    if (!input) return;
+    let value = accumulated;
+    if (value === null && input.kind === 'protractor-angle') value = this.deps.values.protractorAngle();
+    if (value === null && input.kind === 'resize') value = this.deps.values.primarySize()?.[resizeAxisOf(input.resizeDir)] ?? null;
+    if (value !== null) this.deps.balloon.updateValue(value);
+    this.refreshScreenPos();
   }
 
   /** True when the pointer has moved to another handle than the balloon's (no drag running). */
