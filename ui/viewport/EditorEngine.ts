@@ -902,6 +902,10 @@ export class EditorEngine implements SceneSink {
   get wheelSeriesPending(): boolean {
     return this.keys.wheelEdits.seriesPending;
   }
+  /** True only while one wheel step is applied (snapping is off for it). */
+  get wheelAdjusting(): boolean {
+    return this.keys.wheelEdits.adjusting;
+  }
 
   // ---- animations (module) ----------------------------------------------
 

@@ -28,7 +28,9 @@ class FakeGizmo implements ManipulatorPort, WheelEditTarget {
   wheelHandleKey(): string | null {
     return this.hoveredKey;
   }
+  adjustingSeen: boolean[] = [];
   applyWheelStep(direction: 1 | -1): boolean {
+    this.adjustingSeen.push(this.engine.wheelAdjusting);
     const id = editorStore.getState().selectedObjectIds[0];
     const mesh = id ? this.engine.getMesh(id) : null;
     if (!mesh) return false;
@@ -94,6 +96,9 @@ describe('a wheel series', () => {
     expect(gizmo.balloon.at(-1)).toEqual({ key: 'move:2', opened: false, accumulated: expect.closeTo(0.005, 9) as number });
     expect(gizmo.balloon[0].opened).toBe(true);
     expect(undoSteps()).toBe(0);
+    // snapping is off while a step is applied, and only then
+    expect(gizmo.adjustingSeen.every(Boolean)).toBe(true);
+    expect(t.engine.wheelAdjusting).toBe(false);
     t.clock.run(WHEEL_HISTORY_COMMIT_MS - 100, 50);
     expect(undoSteps()).toBe(0);
     t.clock.run(200, 50);

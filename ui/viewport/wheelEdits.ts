@@ -51,6 +51,7 @@ export class WheelEdits {
   private balloonKey: string | null = null;
   private accumulated = 0;
   private removePressListener: (() => void) | null = null;
+  private adjustingNow = false;
 
   constructor(
     private readonly clock: FrameClock,
@@ -63,6 +64,11 @@ export class WheelEdits {
     return this.seriesOpen();
   }
 
+  /** True only while one wheel step is applied: snapping stays off for it. */
+  get adjusting(): boolean {
+    return this.adjustingNow;
+  }
+
   /** An edit when a hovered handle takes the step; true when the event was consumed. */
   onWheel(event: WheelEventLike): boolean {
     const target = this.target();
@@ -72,7 +78,14 @@ export class WheelEdits {
     if (key === null) return false;
     const direction: 1 | -1 = event.deltaY < 0 ? 1 : -1;
     const opened = this.openSeries();
-    if (!target.applyWheelStep(direction)) {
+    let changed: boolean;
+    this.adjustingNow = true;
+    try {
+      changed = target.applyWheelStep(direction);
+    } finally {
+      this.adjustingNow = false;
+    }
+    if (!changed) {
       if (opened) this.commit();
       return false;
     }
