@@ -84,6 +84,28 @@ interface Pickable {
   mesh: Object3D;
   id: string;
   model: PickModel | null;
+  recursive: boolean;
+  /** World sphere around the mesh; null when unknown (always ray-tested). */
+  reach: { center: Vector3; radius: number } | null;
+}
+
+/**
+ * True when a ray segment from `origin` along `direction` (unit) up to `far`
+ * can meet the pickable's sphere. Ray tests of meshes the ray passes far from
+ * are skipped before the mesh's own test (matrix inversion, tree walk).
+ */
+function rayMayHit(p: Pickable, origin: Vector3, direction: Vector3, far: number): boolean {
+  const reach = p.reach;
+  if (!reach || p.recursive) return true;
+  const c = reach.center;
+  const vx = c.x - origin.x;
+  const vy = c.y - origin.y;
+  const vz = c.z - origin.z;
+  const t = Math.min(far, Math.max(0, vx * direction.x + vy * direction.y + vz * direction.z));
+  const dx = vx - direction.x * t;
+  const dy = vy - direction.y * t;
+  const dz = vz - direction.z * t;
+  return dx * dx + dy * dy + dz * dz <= reach.radius * reach.radius;
 }
 
 /**
@@ -91,12 +113,22 @@ interface Pickable {
  * its geometry. Null when the mesh has neither (it is then always looked at).
  */
 function reachOf(mesh: Object3D): { center: Vector3; radius: number } | null {
-  mesh.updateWorldMatrix(true, false);
-  const center = new Vector3().setFromMatrixPosition(mesh.matrixWorld);
-  const scale = mesh.matrixWorld.getMaxScaleOnAxis();
+  let center: Vector3;
+  let scale: number;
+  const parent = mesh.parent as (Object3D & { isScene?: boolean }) | null;
+  if (!parent || (parent.isScene && !parent.parent)) {
+    // A part in the scene: its own placement is its world placement (and is never stale).
+    center = mesh.position.clone();
+    scale = Math.max(Math.abs(mesh.scale.x), Math.abs(mesh.scale.y), Math.abs(mesh.scale.z));
+  } else {
+    mesh.updateWorldMatrix(true, false);
+    const e = mesh.matrixWorld.elements;
+    center = new Vector3(e[12], e[13], e[14]);
+    scale = Math.sqrt(Math.max(e[0] * e[0] + e[1] * e[1] + e[2] * e[2], e[4] * e[4] + e[5] * e[5] + e[6] * e[6], e[8] * e[8] + e[9] * e[9] + e[10] * e[10]));
+  }
   let radius = -1;
   const size = mesh.userData?.objectSize as { x: number; y: number; z: number } | undefined;
-  if (size) radius = (Math.hypot(size.x, size.y, size.z) / 2) * scale;
+  if (size) radius = (Math.sqrt(size.x * size.x + size.y * size.y + size.z * size.z) / 2) * scale;
   const geometry = (mesh as Object3D & { geometry?: BufferGeometry }).geometry;
   if (geometry?.attributes?.position) {
     if (!geometry.boundingSphere) geometry.computeBoundingSphere();
@@ -127,8 +159,7 @@ function nearPointerRay(pickables: readonly Pickable[], pointer: Vector2, camera
     flat = (slackPx * (o.top - o.bottom)) / (o.zoom || 1) / height;
   }
   const toCenter = new Vector3();
-  return pickables.filter(({ mesh }) => {
-    const reach = reachOf(mesh);
+  return pickables.filter(({ reach }) => {
     if (!reach) return true;
     toCenter.subVectors(reach.center, ray.origin);
     const along = toCenter.dot(ray.direction);
@@ -155,9 +186,11 @@ function isOccluded(point: Vector3, camera: Camera, occluders: readonly Pickable
   raycaster.far = far;
   (raycaster as Raycaster & { firstHitOnly?: boolean }).firstHitOnly = true;
   try {
+    const { origin, direction } = raycaster.ray;
     for (const o of occluders) {
+      if (!rayMayHit(o, origin, direction, far)) continue;
       hits.length = 0;
-      raycaster.intersectObject(o.mesh, o.model?.needsRecursiveRaycast() ?? false, hits);
+      raycaster.intersectObject(o.mesh, o.recursive, hits);
       for (const h of hits) if (isShown(h.object)) return true;
     }
     return false;
@@ -218,7 +251,9 @@ function pickEdge(
       ab.subVectors(b, a);
       const len2 = ab.lengthSq();
       const t = len2 > 0 ? Math.min(1, Math.max(0, ((pointer.x - a.x) * ab.x + (pointer.y - a.y) * ab.y) / len2)) : 0;
-      const d = Math.hypot(a.x + ab.x * t - pointer.x, a.y + ab.y * t - pointer.y);
+      const ex = a.x + ab.x * t - pointer.x;
+      const ey = a.y + ab.y * t - pointer.y;
+      const d = Math.sqrt(ex * ex + ey * ey);
       if (d <= HOVER_PICK_RADIUS_PX) found.push({ d, id, start, end, t });
     }
   }
@@ -236,8 +271,11 @@ function pickFace(pointer: Vector2, camera: Camera, width: number, height: numbe
   raycaster.near = 0;
   raycaster.far = Infinity;
   const all: Intersection[] = [];
-  for (const { mesh, model } of pickables) {
-    if (model?.needsRecursiveRaycast()) {
+  const { origin, direction } = raycaster.ray;
+  for (const p of pickables) {
+    const mesh = p.mesh;
+    if (!rayMayHit(p, origin, direction, Infinity)) continue;
+    if (p.recursive) {
       const targets = [mesh, ...((mesh.userData.overlayChildren as Object3D[] | undefined) ?? [])];
       for (const hit of raycaster.intersectObjects(targets, true)) if (isShown(hit.object)) all.push(hit);
     } else {
@@ -298,7 +336,8 @@ export function pickHoverTarget(
   for (const mesh of meshes) {
     const id = meshObjectId(mesh);
     if (!id || id === options.ignoreObjectId || !isShown(mesh) || lookup.isLocked(id)) continue;
-    pickables.push({ mesh, id, model: lookup.modelOf(id) });
+    const model = lookup.modelOf(id);
+    pickables.push({ mesh, id, model, recursive: model?.needsRecursiveRaycast() ?? false, reach: reachOf(mesh) });
   }
   const near = nearPointerRay(pickables, p, camera, width, height);
   if (options.includeVertices !== false && !options.edgesOnly) {

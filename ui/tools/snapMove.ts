@@ -25,7 +25,7 @@ export interface SnapGrid {
 /** Half the diagonal of a mesh's box (the 0.1 m stand-in box without a size). */
 function halfDiagonal(mesh: Object3D): number {
   const s = objectSizeOf(mesh);
-  return s ? Math.hypot(s.x, s.y, s.z) / 2 : Math.sqrt(3) * 0.05;
+  return s ? Math.sqrt(s.x * s.x + s.y * s.y + s.z * s.z) / 2 : Math.sqrt(3) * 0.05;
 }
 
 /** Every other shown part whose box, grown by r, meets the box of a moving part grown by r. */
@@ -165,7 +165,7 @@ export function computePointSnap(
     const id = meshObjectId(mesh);
     const size = objectSizeOf(mesh);
     if (!id || id === excludedId || !size || !isShown(mesh)) continue;
-    const reach = Math.hypot(size.x, size.y, size.z) / 2 + r;
+    const reach = Math.sqrt(size.x * size.x + size.y * size.y + size.z * size.z) / 2 + r;
     if (mesh.position.distanceToSquared(point) > reach * reach) continue;
     meshSnapPoints(mesh, modelOf).forEach((p, vertexIndex) => {
       const dx = p.x - point.x;
