@@ -57,7 +57,9 @@ export class HoverRenderer {
   readonly line: LineSegments2;
   readonly rect: LineLoop<BufferGeometry, LineBasicMaterial>;
   private lineSegmentCount = -1;
-  private hoveredModels: HoverModel[] = [];
+  /** Objects wearing the hovered look (by id: an edit replaces the model instance). */
+  private hoveredIds: string[] = [];
+  private hoveredIn: HoverRegistry | null = null;
   /** The annotation handle wearing the hover colour, with its own colour to give back. */
   private tintedHandle: { object: Object3D; colors: [Color, Color][] } | null = null;
 
@@ -165,8 +167,9 @@ export class HoverRenderer {
   /** Ends a face highlight: the rectangle, the models' hovered look and a tinted handle. */
   clearFaceHover(): void {
     this.rect.visible = false;
-    for (const model of this.hoveredModels) model.setHovered(false);
-    this.hoveredModels = [];
+    for (const id of this.hoveredIds) this.hoveredIn?.modelOf(id)?.setHovered(false);
+    this.hoveredIds = [];
+    this.hoveredIn = null;
     this.restoreHandle();
   }
 
@@ -208,7 +211,7 @@ export class HoverRenderer {
     const model = registry.modelOf(target.objectId);
     const mesh = registry.get(target.objectId);
     const rect = model?.getHoverRect(mesh) ?? null;
-    const hovered: HoverModel[] = [];
+    const hovered: string[] = [];
     if (rect) {
       this.rect.position.copy(rect.center);
       this.rect.quaternion.copy(rect.quaternion);
@@ -218,14 +221,15 @@ export class HoverRenderer {
     } else {
       this.rect.visible = false;
       if (model && model.groupId !== 0) {
-        for (const m of registry.modelIndex().values()) if (m.groupId === model.groupId) hovered.push(m);
+        for (const [id, m] of registry.modelIndex()) if (m.groupId === model.groupId) hovered.push(id);
       } else if (model) {
-        hovered.push(model);
+        hovered.push(target.objectId);
       }
     }
-    for (const m of this.hoveredModels) if (!hovered.includes(m)) m.setHovered(false);
-    for (const m of hovered) m.setHovered(true);
-    this.hoveredModels = hovered;
+    for (const id of this.hoveredIds) if (!hovered.includes(id)) this.hoveredIn?.modelOf(id)?.setHovered(false);
+    for (const id of hovered) registry.modelOf(id)?.setHovered(true);
+    this.hoveredIds = hovered;
+    this.hoveredIn = registry;
     const handle = target.isAnnotationHandle ? target.annotationHandleObject : null;
     if (handle !== this.tintedHandle?.object) {
       this.restoreHandle();
