@@ -3,6 +3,7 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { inflateSync } from 'node:zlib';
 import { describe, expect, it } from 'vitest';
 import { Group, Vector3 } from 'three';
 import { isSharedTexture } from '../viewport/textures';
@@ -44,6 +45,13 @@ describe('SnapRenderer', () => {
       expect(readFileSync(join(out, 'snap_dot.png')).equals(committed)).toBe(true);
       expect(committed.subarray(1, 4).toString()).toBe('PNG');
       expect([committed.readUInt32BE(16), committed.readUInt32BE(20)]).toEqual([64, 64]);
+      // One IDAT chunk of filter-0 rows of RGBA: a white disc on a clear ground.
+      const at = committed.indexOf('IDAT');
+      const rows = inflateSync(committed.subarray(at + 4, at + 4 + committed.readUInt32BE(at - 4)));
+      const pixel = (x: number, y: number) => Array.from(rows.subarray(y * 257 + 1 + x * 4, y * 257 + 5 + x * 4));
+      expect(pixel(32, 32)).toEqual([255, 255, 255, 255]);
+      expect(pixel(0, 0)[3]).toBe(0);
+      expect(pixel(1, 32)[3]).toBeLessThan(255);
     } finally {
       rmSync(out, { recursive: true, force: true });
     }
