@@ -58,6 +58,7 @@ bench: build
 	for b in "$${benches[@]}"; do scripts/with-keyring "$$b" || exit 1; done
 	scripts/with-keyring xvfb-run -a -s "-screen 0 1600x1000x24" node host/bench/credential_frames.mjs
 	cd ui && node bench/runEngineFrame.mjs
+	cd ui && node bench/runHoverSnap.mjs
 	scripts/host-bench
 
 clean:

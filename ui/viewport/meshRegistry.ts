@@ -12,6 +12,7 @@ import { objectStore } from '../model/objectStore';
 import { applyDrawMode } from './drawModes';
 import { meshChangeOf } from './meshChanges';
 import { disposeObjectTree } from './meshDisposal';
+import { buildBoundsTrees } from './raycastSetup';
 import type { OutlineRenderer } from './outlineRenderer';
 import type { ViewSelection } from './viewSelection';
 
@@ -175,6 +176,7 @@ export class MeshRegistry {
       mesh.quaternion.set(model.quaternion.x, model.quaternion.y, model.quaternion.z, model.quaternion.w);
     } else if (change === 'resize') {
       model.rebuildMeshInPlace(mesh, model.size, model.position, { skipExpensive: true });
+      buildBoundsTrees(mesh);
       mesh.quaternion.set(model.quaternion.x, model.quaternion.y, model.quaternion.z, model.quaternion.w);
       this.provisional.add(id);
       this.rebuildCount++;
@@ -219,9 +221,14 @@ export class MeshRegistry {
   addMesh(id: string, mesh: Object3D, model?: ModelBase): void {
     if (this.meshes.has(id)) this.removeMesh(id);
     this.meshes.set(id, mesh);
+    // Picking and hiding tests ray-cast every part on each pointer move.
+    buildBoundsTrees(mesh);
     const scene = this.host.scene;
     scene.add(mesh);
-    for (const child of overlayChildrenOf(mesh)) scene.add(child);
+    for (const child of overlayChildrenOf(mesh)) {
+      buildBoundsTrees(child);
+      scene.add(child);
+    }
     const found = model ?? this.modelOf(id);
     if (found) {
       this.shown.set(id, found);
