@@ -154,7 +154,7 @@ describe('limitSlantAngle', () => {
     [30.06, 'y', null, 1, 30],
     [0.04, 'y', null, 0, 0],
     [Number.NaN, 'y', null, 0, 0],
-    [60, 'y', { end: 1, axis: 'y', angleDeg: 80 }, 0, 76.9],
+    [89, 'y', { end: 1, axis: 'y', angleDeg: 80 }, 0, 76.9],
     [60, 'y', { end: 1, axis: 'y', angleDeg: -80 }, 0, 60],
   ] as [number, 'y' | 'xz', SlantCut | null, number, number][])('%f on axis %s against %j (end %i) gives %f', (asked, axis, opposite, end, expected) => {
     const got = limitSlantAngle(asked, part, axis, opposite, end);
