@@ -109,6 +109,17 @@ describe('EdgeCutTool', () => {
     expect(tool.labelView()!.fields.map((f) => f.text)).toEqual(['12 mm', '2 mm', '9.5°']);
   });
 
+  it('a typed bevel angle survives the values read back from the rounded distances', () => {
+    const { tool, changes } = toolOn([{ edgeIndex: 0, mode: 'chamfer45', faceADist: 0.01, faceBDist: 0.01 }]);
+    tool.openValueField('angle');
+    tool.commitValueField('30');
+    const [c] = changes.at(-1)!;
+    expect(c.faceBDist).toBeCloseTo(0.0060, 12);
+    tool.update(part(c.edges));
+    expect(tool.currentValues().bevelDeg).toBe(30);
+    expect(tool.labelView()!.fields[2].text).toBe('30.0°');
+  });
+
   it('wheel steps move the hovered cone by 0.5 mm and report as a wheel edit', () => {
     const { tool, changes } = toolOn([{ edgeIndex: 0, mode: 'round', faceADist: 0.002, faceBDist: 0.002 }]);
     expect(tool.applyWheelAdjustment(1)).toBe(false);

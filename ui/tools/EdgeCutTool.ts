@@ -8,7 +8,7 @@ import {
   boxEdgeMaxima, type EdgeCone, type EdgeCutMaxima, enforceMultiEdgeMode, mergeEdgeCuts, scaledEdgeList, SELECTED_EDGE_COLOR,
 } from './edgeCutRules';
 import type { EdgeCutChange } from './edgeCutEdits';
-import { type ConePlacement, EdgeDistanceTool, valuesFromCut } from './edgeDistanceTool';
+import { type ConePlacement, EdgeDistanceTool, keepBevel, valuesFromCut } from './edgeDistanceTool';
 import { makePickCylinder, makeScreenLines, setLineResolution, setLineSegments } from './edgeToolParts';
 import type { EdgeEditPhase, EdgeToolHooks, EdgeToolPart, EdgeToolPointer, EdgeToolPress } from './edgeToolTypes';
 
@@ -57,13 +57,12 @@ export class EdgeCutTool extends EdgeDistanceTool {
   private readonly picks = new Group();
   private pickSize: Vec3 | null = null;
   private readonly selectedLines = makeScreenLines(SELECTED_EDGE_COLOR, 4, 0.95);
-  private readonly hoverLines = makeScreenLines(SELECTED_EDGE_COLOR, 4, 0.5);
   private readonly remote = new Map<string, RemoteSelection>();
   private edgeClickHandled = false;
 
   constructor(private readonly hooks: EdgeToolHooks = {}) {
     super('chamfer45');
-    this.frame.add(this.picks, this.selectedLines, this.hoverLines);
+    this.frame.add(this.picks, this.selectedLines);
   }
 
   /** Shows the tool on a part; selects the edge of its first cut, if any. */
@@ -84,7 +83,7 @@ export class EdgeCutTool extends EdgeDistanceTool {
       return;
     }
     this.place(part);
-    if (this.primary !== null) this.values = valuesFromCut(this.cutOf(this.primary), this.values);
+    if (this.primary !== null) this.values = keepBevel(valuesFromCut(this.cutOf(this.primary), this.values), this.values);
     this.refresh();
   }
 
@@ -296,10 +295,7 @@ export class EdgeCutTool extends EdgeDistanceTool {
 
   protected hoverPicks(raycaster: Raycaster): boolean {
     const index = this.pickUnder(raycaster);
-    if (index !== this.hoverEdge) {
-      this.hoverEdge = index;
-      this.refreshHighlights();
-    }
+    this.hoverEdge = index;
     return index !== null;
   }
 
@@ -314,8 +310,6 @@ export class EdgeCutTool extends EdgeDistanceTool {
   protected refreshHighlights(): void {
     const size = this.part?.size;
     setLineSegments(this.selectedLines, size ? edgeSegments(this.selected, size) : []);
-    const hover = this.hoverEdge !== null && !this.selected.includes(this.hoverEdge) ? [this.hoverEdge] : [];
-    setLineSegments(this.hoverLines, size ? edgeSegments(hover, size) : []);
     for (const r of this.remote.values()) {
       setLineSegments(r.lines, edgeSegments(r.indices, r.size));
       r.lines.position.copy(v3(r.position));
@@ -324,7 +318,7 @@ export class EdgeCutTool extends EdgeDistanceTool {
   }
 
   protected updateLineResolution(width: number, height: number): void {
-    for (const l of [this.selectedLines, this.hoverLines, ...[...this.remote.values()].map((r) => r.lines)]) {
+    for (const l of [this.selectedLines, ...[...this.remote.values()].map((r) => r.lines)]) {
       setLineResolution(l, width, height);
     }
   }

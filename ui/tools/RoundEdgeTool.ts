@@ -5,7 +5,7 @@ import { rimOffset, rimSign } from '../geometry/endCuts';
 import type { EdgeCut } from '../model/types';
 import { type EdgeCone, type EdgeCutMaxima, mergeRimCut, rimMaxima, SELECTED_EDGE_COLOR } from './edgeCutRules';
 import type { RoundEdgeCutChange } from './edgeCutEdits';
-import { type ConePlacement, EdgeDistanceTool, valuesFromCut } from './edgeDistanceTool';
+import { type ConePlacement, EdgeDistanceTool, keepBevel, valuesFromCut } from './edgeDistanceTool';
 import { HANDLE_LAYER, makeScreenLines, PICK_RENDER_ORDER, setLineResolution, setLineSegments } from './edgeToolParts';
 import type { EdgeEditPhase, EdgeToolHooks, EdgeToolPart, EdgeToolPointer, EdgeToolPress } from './edgeToolTypes';
 
@@ -40,11 +40,10 @@ export class RoundEdgeTool extends EdgeDistanceTool {
   private hoverRim: 0 | 1 | null = null;
   private readonly picks = new Group();
   private readonly selectedLines = makeScreenLines(SELECTED_EDGE_COLOR, 4, 0.95);
-  private readonly hoverLines = makeScreenLines(SELECTED_EDGE_COLOR, 4, 0.5);
 
   constructor(private readonly hooks: EdgeToolHooks = {}) {
     super('round');
-    this.frame.add(this.picks, this.selectedLines, this.hoverLines);
+    this.frame.add(this.picks, this.selectedLines);
   }
 
   private get radius(): number {
@@ -70,7 +69,7 @@ export class RoundEdgeTool extends EdgeDistanceTool {
       return;
     }
     this.place(part);
-    if (this.rim !== null) this.values = valuesFromCut(this.cutOf(this.rim), this.values);
+    if (this.rim !== null) this.values = keepBevel(valuesFromCut(this.cutOf(this.rim), this.values), this.values);
     this.refresh();
   }
 
@@ -101,6 +100,10 @@ export class RoundEdgeTool extends EdgeDistanceTool {
 
   private cutOf(rim: number): EdgeCut | null {
     return this.cuts.find((c) => c.edgeIndex === rim) ?? null;
+  }
+
+  hoveredRim(): 0 | 1 | null {
+    return this.hoverRim;
   }
 
   selectedRim(): 0 | 1 | null {
@@ -170,10 +173,7 @@ export class RoundEdgeTool extends EdgeDistanceTool {
 
   protected hoverPicks(raycaster: Raycaster): boolean {
     const rim = this.pickUnder(raycaster);
-    if (rim !== this.hoverRim) {
-      this.hoverRim = rim;
-      this.refreshHighlights();
-    }
+    this.hoverRim = rim;
     return rim !== null;
   }
 
@@ -187,11 +187,9 @@ export class RoundEdgeTool extends EdgeDistanceTool {
   protected refreshHighlights(): void {
     const at = (rim: 0 | 1 | null) => (rim === null || !this.part ? [] : rimCircle(this.radius, rimOffset(rim, this.length)!));
     setLineSegments(this.selectedLines, at(this.rim));
-    setLineSegments(this.hoverLines, this.hoverRim !== this.rim ? at(this.hoverRim) : []);
   }
 
   protected updateLineResolution(width: number, height: number): void {
     setLineResolution(this.selectedLines, width, height);
-    setLineResolution(this.hoverLines, width, height);
   }
 }

@@ -138,6 +138,20 @@ describe('reported and stored lists', () => {
     expect(list.map((c) => c.edgeIndex)).toEqual([0, 2]);
   });
 
+  it.each([
+    // edges 0 and 2 share the +z face: 30 + 30 mm across its 45 mm
+    ['opposite on one face', [0, 2], 30, 22.5],
+    // edges 0 and 1 share the top face along z: 1200 mm leave room
+    ['far apart on one face', [0, 1], 30, 30],
+    // edges 0 and 3 share no face
+    ['no shared face', [0, 3], 40, 40],
+    // three edges round the +z end: 0 and 2 across y, 4 and 6 would be across x
+    ['the worst pair decides for all', [0, 2, 4], 25, 22.5],
+  ] as [string, number[], number, number][])('scaling: %s', (_name, edges, dist, expected) => {
+    const list = scaledEdgeList(edges, vals('round', dist, dist), board);
+    expect(list.map((c) => c.faceADist * 1000)).toEqual(edges.map(() => expected));
+  });
+
   it('replaces entries in place and drops edges with no distance', () => {
     const existing: EdgeCut[] = [
       { edgeIndex: 3, mode: 'cut', faceADist: 0.01, faceBDist: 0.01 },

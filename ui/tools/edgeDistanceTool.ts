@@ -35,6 +35,14 @@ export function valuesFromCut(cut: EdgeCut | null, fallback: EdgeCutValues): Edg
   return { mode: cut.mode, faceADist: Math.max(0, cut.faceADist), faceBDist: Math.max(0, cut.faceBDist), bevelDeg: bevel };
 }
 
+/**
+ * Values read back after the tool's own edit keep the bevel angle the user set: the
+ * distances are rounded to 0.5 mm, so their angle only comes close to it.
+ */
+export function keepBevel(next: EdgeCutValues, current: EdgeCutValues): EdgeCutValues {
+  return next.mode === 'chamfer45' && current.mode === 'chamfer45' ? { ...next, bevelDeg: current.bevelDeg } : next;
+}
+
 export abstract class EdgeDistanceTool implements EdgeTool {
   readonly object = new Group();
   /** Follows the part's placement; everything of the tool on the part is below it. */
