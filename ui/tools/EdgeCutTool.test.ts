@@ -1,5 +1,6 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import { Vector3 } from 'three';
+import { settingsStore } from '../foundation/settingsStore';
 import { editorStore } from '../model/editorStore';
 import { historyStore } from '../model/historyStore';
 import { objectStore } from '../model/objectStore';
@@ -23,6 +24,10 @@ function toolOn(edgeCuts: EdgeCut[]) {
   tool.show(part(edgeCuts));
   return { tool, changes };
 }
+
+beforeEach(() => {
+  settingsStore.setState({ lengthUnit: 'metric' });
+});
 
 describe('EdgeCutTool', () => {
   it('shows on the first existing cut and keeps it on update', () => {
@@ -103,9 +108,16 @@ describe('EdgeCutTool', () => {
     expect(changes.at(-1)![0]).toMatchObject({ faceADist: 0.012, faceBDist: 0.002 });
     expect(tool.labelView()!.editing).toMatchObject({ field: 'B', text: '2', selectAll: true });
     tool.commitValueField('abc');
-    tool.openValueField('A');
-    tool.commitValueField('-4');
     expect(changes).toHaveLength(1);
+    tool.openValueField('B');
+    tool.commitValueField('*3');
+    expect(changes.at(-1)![0]).toMatchObject({ faceADist: 0.012, faceBDist: 0.006 });
+    tool.openValueField('B');
+    tool.commitValueField('-4');
+    expect(changes.at(-1)![0]).toMatchObject({ faceBDist: 0.002 });
+    tool.openValueField('A');
+    tool.commitValueField('-40');
+    expect(changes).toHaveLength(3);
     expect(tool.labelView()!.fields.map((f) => f.text)).toEqual(['12 mm', '2 mm', '9.5°']);
   });
 

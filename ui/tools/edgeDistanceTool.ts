@@ -1,6 +1,7 @@
 // What the box edge tool and the rim tool share: two cones that drag the distances
 // A and B, the mode buttons, the value label with its text fields, wheel steps.
 import { type Camera, Group, Vector3 } from 'three';
+import { evaluateLengthExpression } from '../foundation/lengthExpression';
 import { formatLength, parseLength } from '../foundation/units';
 import type { EdgeCut, EdgeCutMode } from '../model/types';
 import {
@@ -250,7 +251,9 @@ export abstract class EdgeDistanceTool implements EdgeTool {
       this.placeCones();
       return;
     }
-    const metres = parseLength(text);
+    // The + - * / that open the field make sense only as arithmetic on the current value.
+    const current = editing.field === 'A' ? this.values.faceADist : this.values.faceBDist;
+    const metres = evaluateLengthExpression(text, current) ?? parseLength(text);
     if (metres === null || !(metres >= 0)) return;
     this.setValue(editing.field, metres, 'commit');
   }
