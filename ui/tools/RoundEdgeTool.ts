@@ -2,7 +2,7 @@
 // Rim 0 is at +z, rim 1 at -z; A is the radial depth, B the axial depth.
 import { Group, Mesh, MeshBasicMaterial, type Raycaster, TorusGeometry, Vector3 } from 'three';
 import { rimOffset, rimSign } from '../geometry/endCuts';
-import type { EdgeCut } from '../model/types';
+import type { EdgeCut, EdgeCutMode } from '../model/types';
 import { type EdgeCone, type EdgeCutMaxima, mergeRimCut, rimMaxima, SELECTED_EDGE_COLOR } from './edgeCutRules';
 import type { RoundEdgeCutChange } from './edgeCutEdits';
 import { type ConePlacement, EdgeDistanceTool, keepBevel, valuesFromCut } from './edgeDistanceTool';
@@ -136,10 +136,10 @@ export class RoundEdgeTool extends EdgeDistanceTool {
     return this.rim !== null && this.part !== null;
   }
 
-  protected maxima(): EdgeCutMaxima {
+  protected maxima(mode: EdgeCutMode = this.values.mode): EdgeCutMaxima {
     if (this.rim === null) return { a: 0, b: 0 };
     const other = this.cutOf(1 - this.rim)?.faceBDist ?? 0;
-    return rimMaxima(this.values.mode, this.radius, this.length, other);
+    return rimMaxima(mode, this.radius, this.length, other);
   }
 
   protected conePlacement(cone: EdgeCone): ConePlacement | null {

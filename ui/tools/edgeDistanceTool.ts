@@ -69,7 +69,8 @@ export abstract class EdgeDistanceTool implements EdgeTool {
 
   /** Whether an edge or rim is selected (cones and label show only then). */
   protected abstract hasSelection(): boolean;
-  protected abstract maxima(): EdgeCutMaxima;
+  /** The limits of both cones, for the current mode or for `mode`. */
+  protected abstract maxima(mode?: EdgeCutMode): EdgeCutMaxima;
   protected abstract conePlacement(cone: EdgeCone): ConePlacement | null;
   /** Number of edges the next change acts on (own and remote). */
   protected abstract selectedTotal(): number;
@@ -213,7 +214,7 @@ export abstract class EdgeDistanceTool implements EdgeTool {
   chooseMode(mode: string): void {
     const button = this.modeButtons.find((b) => b.mode === mode);
     if (!button || !this.hasSelection() || !isEdgeModeEnabled(button.mode, this.selectedTotal())) return;
-    this.values = switchEdgeMode(this.values, button.mode, this.maxima(), this.kind);
+    this.values = switchEdgeMode(this.values, button.mode, this.maxima(button.mode), this.kind);
     this.report('commit');
     this.placeCones();
   }
