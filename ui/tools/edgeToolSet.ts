@@ -1,6 +1,22 @@
 // The three edge tools behind one face for the engine: picks the tool by the part's
 // type, routes pointer, wheel and typed input to it, and writes its changes into the
 // object store (a drag or a wheel series as one undo step, anything else one step each).
+//
+// How the engine drives it in the `edge` tool mode:
+// - once: `new EdgeToolSet({ store: () => objectStore.getState(), onChanged })`, add
+//   `objects()` to the scene, and `new EdgeValueLabel(set)` over the canvas;
+// - on (re)attaching the selection: `attach(primary.toPlain())` (the same part keeps its
+//   selected edge), `detach()` when nothing fits; every frame `updateScale(camera, w, h)`
+//   and `label.render(camera, w, h)`;
+// - pointer: `onMouseMove` (true: a handle is hovered), `onMouseDown` ('drag' starts a
+//   cone drag: keep routing moves to `onDrag` and the release to `onMouseUp`; 'click'
+//   only selected an edge: no box selection), `applyWheelAdjustment(steps)` and
+//   `beginHoveredValueInputWithChar(char)` (true: taken);
+// - edge, face and end clicks resolved by the engine go to `box.selectEdgeByIndex`,
+//   `box.selectEdgesByIndices`, `box.toggleRemoteEdge`, `box.addRemoteEdges`,
+//   `box.clearRemoteSelections`, `rim.selectEdgeByIndex`, `slant.selectEndByIndex` and
+//   `slant.setHoveredEnd` (see edgePicking for the geometry of those picks).
+// The set writes the records itself; the engine's mesh mirror rebuilds the meshes.
 import type { Camera, Object3D } from 'three';
 import type { EdgeCut, ObjectPlain, ObjectType, SlantCut } from '../model/types';
 import {
