@@ -293,8 +293,12 @@ export class SlantCutTool implements EdgeTool {
 
   updateScale(camera: Camera, width: number, height: number): void {
     if (!this.object.visible) return;
-    this.scale = gizmoScale(camera, this.frame.getWorldPosition(new Vector3()));
-    this.placeCones();
+    const scale = gizmoScale(camera, this.frame.getWorldPosition(new Vector3()));
+    // Cones stand off by a scaled distance, so they move with the scale; lines are rebuilt only then.
+    if (Math.abs(scale - this.scale) > 1e-9 * Math.max(1, scale)) {
+      this.scale = scale;
+      this.placeCones();
+    }
     for (const l of [this.guideA, this.guideB, this.selectedOutline]) setLineResolution(l, width, height);
   }
 
