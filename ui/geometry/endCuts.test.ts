@@ -3,7 +3,7 @@ import { BufferGeometry, BufferAttribute } from 'three';
 import type { SlantCut } from '../model/types';
 import {
   applySlantCutsToGeometry, buildSheetEndOverlayGeometry, clampSlantCuts, clipPolygonXZ, maxRimFaceADist, maxRimFaceBDist,
-  maxSlantAngle, minSizeForRoundEdgeCuts, oppositeEnd, rimOffset, sheetColumnLimits, sheetCutBreakpoints, sheetEndPickBand,
+  limitSlantAngle, maxSlantAngle, minSizeForRoundEdgeCuts, oppositeEnd, rimOffset, sheetColumnLimits, sheetCutBreakpoints, sheetEndPickBand,
   sheetEndSegment, sheetOutline, slantCutsFromCutAngles, slantPlaneX, slantPlaneZ,
 } from './endCuts';
 
@@ -140,5 +140,33 @@ describe('rim limits', () => {
       { edgeIndex: 0, mode: 'round', faceADist: 0.005, faceBDist: 0.01 },
       { edgeIndex: 1, mode: 'cut', faceADist: 0.002, faceBDist: 0.02 },
     ])).toEqual({ x: 0.01, y: 0.01, z: 0.03 });
+  });
+});
+
+describe('limitSlantAngle', () => {
+  const part = { x: 0.1, y: 0.1, z: 1 };
+  it.each([
+    // atan(10) - 0.01 = 84.279..: nearest rounding would give 84.3, past the limit
+    [90, 'y', null, 0, 84.2],
+    [-90, 'y', null, 0, -84.2],
+    [84.29, 'y', null, 0, 84.2],
+    [12.3, 'y', null, 0, 12.3],
+    [30.06, 'y', null, 1, 30],
+    [0.04, 'y', null, 0, 0],
+    [Number.NaN, 'y', null, 0, 0],
+    [89, 'y', { end: 1, axis: 'y', angleDeg: 80 }, 0, 76.9],
+    [60, 'y', { end: 1, axis: 'y', angleDeg: -80 }, 0, 60],
+  ] as [number, 'y' | 'xz', SlantCut | null, number, number][])('%f on axis %s against %j (end %i) gives %f', (asked, axis, opposite, end, expected) => {
+    const got = limitSlantAngle(asked, part, axis, opposite, end);
+    expect(got).toBeCloseTo(expected, 9);
+    expect(Math.abs(got)).toBeLessThanOrEqual(maxSlantAngle(part, axis, Math.sign(asked) || 1, opposite, end));
+  });
+
+  it('never exceeds the limit over a sweep of part shapes', () => {
+    for (let w = 0.01; w < 2; w += 0.0137) {
+      const size = { x: w, y: 0.05, z: 0.7 };
+      const limit = maxSlantAngle(size, 'y', 1, null);
+      expect(limitSlantAngle(89, size, 'y', null, 0)).toBeLessThanOrEqual(limit);
+    }
   });
 });

@@ -62,6 +62,23 @@ export function maxSlantAngle(size: Vec3, axis: SlantCutAxis, sign: number, oppo
 }
 
 /**
+ * The angle an end takes when `angleDeg` is asked for: its magnitude limited by
+ * `maxSlantAngle` against the opposite end's cut and kept to 0.1 degree, sign kept.
+ * The magnitude is rounded toward zero, so rounding never carries it past the limit.
+ */
+export function limitSlantAngle(angleDeg: number, size: Vec3, axis: SlantCutAxis, oppositeCut: SlantCut | null, end: number): number {
+  if (!Number.isFinite(angleDeg) || angleDeg === 0) return 0;
+  const sign = Math.sign(angleDeg);
+  const limit = maxSlantAngle(size, axis, sign, oppositeCut, end);
+  if (!(limit > 0)) return 0;
+  const mag = Math.min(Math.abs(angleDeg), limit);
+  // The small allowance keeps typed tenths (12.3) from dropping a step through float error.
+  let tenths = Math.floor(mag * 10 + 1e-7);
+  while (tenths > 0 && tenths / 10 > limit) tenths -= 1;
+  return tenths === 0 ? 0 : sign * (tenths / 10);
+}
+
+/**
  * The cuts with every angle limited so that material is left. Cuts are taken in list
  * order and each is limited against the already clamped cut of the opposite end, so
  * two steep cuts share the length instead of both being removed.
