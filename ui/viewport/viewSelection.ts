@@ -67,6 +67,7 @@ export interface SelectionHost {
   readonly registeredIds: string[];
   meshEntries(): IterableIterator<[string, Object3D]>;
   readonly manipulator: ManipulatorPort | null;
+  reattachManipulator(): void;
   readonly renderer: { domElement: HTMLCanvasElement } | null;
   getActiveCamera(): PerspectiveCamera | OrthographicCamera;
   readonly isCameraKeyModeActive: boolean;
@@ -160,14 +161,7 @@ export class ViewSelection {
   }
 
   attachGizmos(): void {
-    const port = this.engine.manipulator;
-    if (!port) return;
-    const mesh = this.selectedMesh;
-    if (!mesh) {
-      port.detach();
-      return;
-    }
-    port.attachTo(mesh, this.engine.modelOf(mesh.userData.objectId as string));
+    this.engine.reattachManipulator();
   }
 
   /** A rebuilt mesh of the selected object stays selected. */
