@@ -435,7 +435,7 @@ export class EditorEngine implements SceneSink {
     if (canvas) {
       this.listen(canvas, 'mousedown', (e: MouseEvent) => this.selection.onMouseDown(e));
       this.listen(canvas, 'mousemove', (e: MouseEvent) => this.selection.onMouseMove(e));
-      this.listen(canvas, 'dblclick', () => this.focusOnSelection());
+      this.listen(canvas, 'dblclick', (e: MouseEvent) => this.selection.onDoubleClick(e));
       this.listen(canvas, 'wheel', (e: WheelEvent) => this.keys.onWheel(e), { capture: true, passive: false });
     }
     if (typeof window !== 'undefined') {

@@ -21,6 +21,12 @@ export interface DragStartState {
   size: Vector3;
 }
 
+/** The mesh's object size (a 0.1 m cube when it has none). */
+export function meshObjectSize(mesh: Object3D): Vector3 {
+  const s = mesh.userData.objectSize as { x: number; y: number; z: number } | undefined;
+  return s ? new Vector3(s.x, s.y, s.z) : DEFAULT_SIZE.clone();
+}
+
 /** Offsets the selected meshes to a snap point; returns whether it snapped (snap dots are its own). */
 export type MoveSnapper = (ids: readonly string[], cameraDistance: number) => boolean;
 
@@ -118,7 +124,7 @@ export class DragEdits {
   computeManiLocateOffset(mesh: Object3D | null): Vector3 | null {
     const locate = editorStore.getState().maniLocate;
     if (locate === 1 || !mesh) return null;
-    const size = (mesh.userData.objectSize as Vector3 | undefined) ?? DEFAULT_SIZE;
+    const size = meshObjectSize(mesh);
     if (size.z < MANI_LOCATE_MIN_LENGTH) return null;
     const half = (locate === 2 ? 1 : -1) * (size.z / 2);
     return new Vector3(0, 0, half).applyQuaternion(mesh.quaternion);
@@ -166,7 +172,7 @@ export class DragEdits {
     const model = this.host.modelOf(ids[0]);
     if (!mesh || !model || NO_ANCHOR_TYPES.has(model.type)) return null;
     if (model.getManipulatorAnchor({ toolMode: tool, activeCommentHandle: null })) return null;
-    const size = (mesh.userData.objectSize as Vector3 | undefined) ?? DEFAULT_SIZE;
+    const size = meshObjectSize(mesh);
     if (!(size.z > 0)) return null;
     return { meshCenter: mesh.position.clone(), maniLocate: editorStore.getState().maniLocate as ManiLocate };
   }
@@ -188,7 +194,7 @@ export class DragEdits {
       port.detach();
       return;
     }
-    const size = (mesh.userData.objectSize as Vector3 | undefined) ?? DEFAULT_SIZE;
+    const size = meshObjectSize(mesh);
     port.attach(anchor, mesh.quaternion, size, this.computeSpaceQuaternion(), this.computeRefPositionContext());
   }
 
@@ -227,8 +233,8 @@ export class DragEdits {
     for (const id of this.selectedIds()) {
       const mesh = this.host.getMesh(id);
       if (!mesh) continue;
-      const size = (mesh.userData.objectSize as Vector3 | undefined) ?? DEFAULT_SIZE;
-      this.startStates.set(id, { position: mesh.position.clone(), quaternion: mesh.quaternion.clone(), size: size.clone() });
+      const size = meshObjectSize(mesh);
+      this.startStates.set(id, { position: mesh.position.clone(), quaternion: mesh.quaternion.clone(), size });
     }
     const ids = this.selectedIds();
     const tool = this.tool();
