@@ -272,6 +272,9 @@ export class DragEdits {
     this.beforeSnap.clear();
     this.applyMoveSnap();
     this.updateStoreLive();
+    const start = this.startStates.get(primary);
+    const mesh = this.host.getMesh(primary);
+    if (start && mesh) this.host.manipulator?.updateBalloonValue(dominantComponent(this.scratchV.copy(mesh.position).sub(start.position)));
   }
 
   isSnapActive(): boolean {
@@ -403,6 +406,15 @@ export class DragEdits {
     objectStore.getState().commitObjectEdits(edits);
     this.reattachManipulatorToSelection();
   }
+}
+
+/** The component of largest magnitude (x, then y, then z on ties). */
+export function dominantComponent(v: Vector3): number {
+  const ax = Math.abs(v.x);
+  const ay = Math.abs(v.y);
+  const az = Math.abs(v.z);
+  if (ax >= ay && ax >= az) return v.x;
+  return ay >= az ? v.y : v.z;
 }
 
 function vec(v: Vector3) {

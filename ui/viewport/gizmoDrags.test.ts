@@ -2,12 +2,14 @@
 // The real gizmos on the real engine, driven by synthetic pointer events.
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { Quaternion, Vector3 } from 'three';
+import { settingsStore } from '../foundation/settingsStore';
 import { editorStore } from '../model/editorStore';
 import { historyStore } from '../model/historyStore';
 import { leftPanelStore } from '../model/leftPanelStore';
 import { objectStore } from '../model/objectStore';
 import { Manipulator } from '../tools/Manipulator';
 import { EditorEngine } from './EditorEngine';
+import { dominantComponent } from './dragEdits';
 import { addPart, freshEngine, type TestEngine } from './testEngine';
 
 let t: TestEngine;
@@ -219,5 +221,56 @@ describe('gizmo drags on the engine', () => {
     mouse('mousedown', { x: 100, y: 100 }, { button: 0, buttons: 1 });
     mouse('mouseup', { x: 100, y: 100 }, { button: 0 });
     expect(commits).toBe(1);
+  });
+
+  it.each([
+    [true, false, true],
+    [true, true, false],
+    [false, true, true],
+    [false, false, false],
+  ])('snapping on %s with Shift %s: the move snaps %s', (snapOn, shift, snaps) => {
+    settingsStore.setState({ snapEnabled: snapOn });
+    const id = addPart('lumber', { x: 0, y: 0.5, z: 0 }, { x: 0.1, y: 0.05, z: 0.2 });
+    const tip = selectForMove(id);
+    let calls = 0;
+    t.engine.drags.setMoveSnapper(() => {
+      calls++;
+      return false;
+    });
+    mouse('mousemove', tip, { buttons: 0 });
+    mouse('mousedown', tip, { button: 0, buttons: 1 });
+    mouse('mousemove', { x: tip.x + 20, y: tip.y }, { buttons: 1, shiftKey: shift });
+    expect(calls > 0).toBe(snaps);
+    mouse('mouseup', { x: tip.x + 20, y: tip.y }, { button: 0 });
+    settingsStore.setState({ snapEnabled: true });
+  });
+
+  it('releasing Shift during a move brings the snap back at once', () => {
+    settingsStore.setState({ snapEnabled: true });
+    const id = addPart('lumber', { x: 0, y: 0.5, z: 0 }, { x: 0.1, y: 0.05, z: 0.2 });
+    const tip = selectForMove(id);
+    let calls = 0;
+    t.engine.drags.setMoveSnapper(() => {
+      calls++;
+      return false;
+    });
+    mouse('mousemove', tip, { buttons: 0 });
+    mouse('mousedown', tip, { button: 0, buttons: 1 });
+    mouse('mousemove', { x: tip.x + 20, y: tip.y }, { buttons: 1, shiftKey: true });
+    expect(calls).toBe(0);
+    window.dispatchEvent(new KeyboardEvent('keyup', { key: 'Shift', code: 'ShiftLeft' }));
+    expect(calls).toBe(1);
+    mouse('mouseup', { x: tip.x + 20, y: tip.y }, { button: 0 });
+  });
+});
+
+describe('the balloon value of a move', () => {
+  it.each([
+    [1, -2, 0, -2],
+    [2, 2, 1, 2],
+    [0, 1, 1, 1],
+    [0, 0, -3, -3],
+  ])('(%s, %s, %s) shows %s', (x, y, z, value) => {
+    expect(dominantComponent(new Vector3(x, y, z))).toBe(value);
   });
 });
