@@ -144,6 +144,38 @@ describe('gizmo drags on the engine', () => {
     expect(quaternionOf(id).angleTo(new Quaternion())).toBeLessThan(1e-6);
   });
 
+  it('dragging a rotation handle round the centre turns the part about y in whole degrees as one undo step', () => {
+    const id = addPart('lumber', { x: 0, y: 0.5, z: 0 }, { x: 0.1, y: 0.05, z: 0.2 });
+    editorStore.getState().setToolMode('rotate');
+    t.engine.selectObject(id);
+    render();
+    const s = gizmo.rotation.group.scale.x;
+    const centre = gizmo.rotation.group.position.clone();
+    const handle = pixelOf(centre.clone().add(new Vector3(0.191 * s, 0, -0.191 * s)));
+    const c = pixelOf(centre);
+    const before = undoSteps();
+    mouse('mousemove', handle, { buttons: 0 });
+    expect(gizmo.activeRotationHoveredAxis()).toBe('y');
+    mouse('mousedown', handle, { button: 0, buttons: 1 });
+    expect(gizmo.isDragging()).toBe(true);
+    // a quarter of the way round the screen centre, in small steps
+    const r = Math.hypot(handle.x - c.x, handle.y - c.y);
+    const a0 = Math.atan2(handle.y - c.y, handle.x - c.x);
+    for (let i = 1; i <= 10; i++) {
+      const a = a0 - (i / 10) * 0.35;
+      mouse('mousemove', { x: c.x + Math.cos(a) * r, y: c.y + Math.sin(a) * r }, { buttons: 1, shiftKey: true });
+    }
+    mouse('mouseup', handle, { button: 0 });
+    const q = quaternionOf(id);
+    const deg = (2 * Math.acos(Math.min(1, Math.abs(q.w))) * 180) / Math.PI;
+    expect(deg).toBeGreaterThan(5);
+    expect(Math.abs(deg - Math.round(deg))).toBeLessThan(1e-6);
+    expect(Math.abs(q.x) + Math.abs(q.z)).toBeLessThan(1e-9);
+    expect(undoSteps()).toBe(before + 1);
+    t.engine.performUndo();
+    expect(quaternionOf(id).angleTo(new Quaternion())).toBeLessThan(1e-6);
+  });
+
   it('a right press on a quarter-turn cube turns back by 90° and pauses the orbit until the release', () => {
     const id = addPart('lumber', { x: 0, y: 0.5, z: 0 }, { x: 0.1, y: 0.05, z: 0.2 });
     editorStore.getState().setToolMode('rotate');
