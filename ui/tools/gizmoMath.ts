@@ -9,8 +9,7 @@ export const SLOT_COLORS: readonly number[] = [0xcc0000, 0x00cc00, 0x0000cc];
 export const HANDLE_HOVER_COLOR = 0xaaaaff;
 /** An arrow hides when it points within about 15° of the viewing direction. */
 export const FACE_ON_COS_THRESHOLD = 0.966;
-/** Handles are drawn on this layer and the gizmos' ray caster tests only it. */
-export const GIZMO_LAYER = 1;
+export { GIZMO_LAYER } from '../viewport/manipulatorPort';
 export const RENDER_ORDER = { pick: 998, handle: 999, highlight: 1000, cubeEdge: 1001 } as const;
 
 export const STEP_FINE = 0.0005;

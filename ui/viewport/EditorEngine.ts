@@ -29,7 +29,7 @@ import { followEditorStores } from './engineStoreFollow';
 import { setMaxAnisotropy } from './materials';
 import { ImportPreview } from './importPreview';
 import { MeshRegistry } from './meshRegistry';
-import type { ManipulatorPort } from './manipulatorPort';
+import { GIZMO_LAYER, type ManipulatorPort } from './manipulatorPort';
 import { DragEdits } from './dragEdits';
 import { ObjectAnimations } from './objectAnimations';
 import { installAcceleratedRaycast } from './raycastSetup';
@@ -116,6 +116,9 @@ export class EditorEngine implements SceneSink {
     installAcceleratedRaycast();
     this.cameras = new CameraRig(this.clock, (name) => playSfx(name));
     this.stage.scene.add(this.cameras.perspective, this.cameras.orthographic);
+    // the cameras draw the handles too; picking of parts stays on layer 0
+    this.cameras.perspective.layers.enable(GIZMO_LAYER);
+    this.cameras.orthographic.layers.enable(GIZMO_LAYER);
     this.cameraKeys = new CameraKeys(() => this._controls);
     this.selection = new ViewSelection(this);
     this.drags = new DragEdits({

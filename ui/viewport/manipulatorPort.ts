@@ -3,6 +3,9 @@
 // the manipulator draws the handles, hit-tests them and reports what is dragged.
 import type { Camera, Object3D, Quaternion, Vector2, Vector3 } from 'three';
 
+/** Handles are drawn on this render layer; only the gizmos' own ray caster tests it. */
+export const GIZMO_LAYER = 1;
+
 export type ToolGizmoMode = 'move' | 'rotate' | 'scale' | 'edge';
 /** Axis labels as the handles report them: "x" acts along local z, "y" along y, "z" along x. */
 export type GizmoAxis = 'x' | 'y' | 'z';
