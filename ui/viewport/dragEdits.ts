@@ -71,6 +71,7 @@ export class DragEdits {
   /** The paint panel hides the gizmos; replaceable for hosts without the left panel. */
   paintPanelOpen: () => boolean = isPaintPanelOpen;
   private readonly scratchQ = new Quaternion();
+  private readonly spaceScratch = new Quaternion();
   private readonly scratchV = new Vector3();
   private readonly scratchAxis = new Vector3();
 
@@ -156,12 +157,12 @@ export class DragEdits {
     return anchor;
   }
 
-  computeSpaceQuaternion(): Quaternion {
-    if (editorStore.getState().coordSpace !== 'local') return new Quaternion();
+  computeSpaceQuaternion(target = new Quaternion()): Quaternion {
+    if (editorStore.getState().coordSpace !== 'local') return target.identity();
     const ids = this.selectedIds();
     const id = this.primaryId() ?? ids[ids.length - 1] ?? null;
     const mesh = id ? this.host.getMesh(id) : null;
-    return mesh ? mesh.quaternion.clone() : new Quaternion();
+    return mesh ? target.copy(mesh.quaternion) : target.identity();
   }
 
   computeRefPositionContext(): LocateContext | null {
@@ -341,7 +342,7 @@ export class DragEdits {
 
   /** One frame of a quarter turn: the selection turns by that step about the centre taken at the start. */
   handleManipulatorRotationDeltaStep(axis: GizmoAxis, deg: number): void {
-    const dir = gizmoAxisVector(axis, this.scratchAxis).applyQuaternion(this.computeSpaceQuaternion());
+    const dir = gizmoAxisVector(axis, this.scratchAxis).applyQuaternion(this.computeSpaceQuaternion(this.spaceScratch));
     const r = this.scratchQ.setFromAxisAngle(dir, (deg * Math.PI) / 180);
     const centre = this.rotationCentre;
     for (const id of this.selectedIds()) {
@@ -350,13 +351,8 @@ export class DragEdits {
       mesh.position.sub(centre).applyQuaternion(r).add(centre);
       mesh.quaternion.premultiply(r);
     }
-    this.host.manipulator?.attach(
-      this.rotationCentre,
-      this.host.getMesh(this.primaryId() ?? '')?.quaternion ?? new Quaternion(),
-      DEFAULT_SIZE,
-      this.computeSpaceQuaternion(),
-      null,
-    );
+    const primary = this.host.getMesh(this.primaryId() ?? '');
+    if (primary) this.host.manipulator?.attach(this.rotationCentre, primary.quaternion, DEFAULT_SIZE, this.spaceScratch, null);
   }
 
   /** Live store updates during the drag (no undo step). */

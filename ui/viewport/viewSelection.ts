@@ -30,6 +30,14 @@ import {
 import type { ManipulatorPort } from './manipulatorPort';
 import { meshObjectSize, type DragEdits } from './dragEdits';
 
+/** Presses the paint and edge tools take before the gizmos; each returns true when it used the press. */
+export interface PressToolHooks {
+  /** A paint stroke starting at a left press (painting mode, scope other than "pick"). */
+  paintPress?(event: MouseEvent): boolean;
+  /** The edge tool's picking of edges, faces and ends. */
+  edgePress?(event: MouseEvent): boolean;
+}
+
 /** A right press in an annotation tool; true when the tool used it. */
 export type AnnotationRightPressHandler = (tool: string, event: MouseEvent) => boolean;
 
@@ -104,6 +112,7 @@ export class ViewSelection {
   /** A right press on a quarter-turn cube holds the orbit until the right button is released. */
   private rightCubeRotateControlsPaused = false;
   private annotationRightPress: AnnotationRightPressHandler | null = null;
+  private pressHooks: PressToolHooks = {};
   private commentEditOpener: ((id: string, canvasX: number, canvasY: number) => boolean) | null = null;
   private readonly ndc = new Vector2();
   private readonly pixel = new Vector2();
@@ -402,6 +411,10 @@ export class ViewSelection {
     this.annotationRightPress = handler;
   }
 
+  setPressToolHooks(hooks: PressToolHooks): void {
+    this.pressHooks = hooks;
+  }
+
   /** Double click on one selected comment opens its editor (plugged in by the comments). */
   setCommentEditOpener(opener: ((id: string, canvasX: number, canvasY: number) => boolean) | null): void {
     this.commentEditOpener = opener;
@@ -473,6 +486,13 @@ export class ViewSelection {
       this.gesture.press(e.clientX, e.clientY);
       return;
     }
+    if (this.pressHooks.paintPress?.(e)) {
+      this.pressOnCanvas = true;
+      this.marqueeArmed = false;
+      this.gesture.press(e.clientX, e.clientY);
+      return;
+    }
+    if (this.store.toolMode === 'edge' && this.pressHooks.edgePress?.(e)) return;
     if (port && this.selectedMesh && !engine.drags.paintPanelOpen() && this.aimPointer(e)) {
       const camera = engine.getActiveCamera();
       port.onMouseMove(this.ndc, camera);
