@@ -296,6 +296,42 @@ describe('gizmo drags on the engine', () => {
   });
 });
 
+describe('where the gizmos sit', () => {
+  it.each([
+    { length: 0.2, locate: 2 as const, turned: false, expected: [0, 0.5, 0] },
+    { length: 1, locate: 0 as const, turned: false, expected: [0, 0.5, -0.5] },
+    { length: 1, locate: 2 as const, turned: false, expected: [0, 0.5, 0.5] },
+    { length: 1, locate: 2 as const, turned: true, expected: [0.5, 0.5, 0] },
+    { length: 0.3, locate: 0 as const, turned: false, expected: [0, 0.5, -0.15] },
+  ])('a $length m part at tool position $locate (turned $turned) puts the anchor at $expected', ({ length, locate, turned, expected }) => {
+    const id = addPart('lumber', { x: 0, y: 0.5, z: 0 }, { x: 0.1, y: 0.05, z: length });
+    if (turned) objectStore.getState().commitObjectEdit(id, { quaternion: { x: 0, y: Math.SQRT1_2, z: 0, w: Math.SQRT1_2 } });
+    editorStore.getState().setToolMode('move');
+    t.engine.selectObject(id);
+    editorStore.getState().setManiLocate(locate);
+    t.engine.refreshManipulatorPosition();
+    const at = gizmo.move.group.position;
+    expect([at.x, at.y, at.z].map((v) => Math.round(v * 1e6) / 1e6 + 0)).toEqual(expected);
+  });
+
+  it('in local space with several parts the gizmos sit on the primary and turn with it', () => {
+    const a = addPart('lumber', { x: 0, y: 0.5, z: 0 });
+    const b = addPart('lumber', { x: 1, y: 0.5, z: 0 });
+    objectStore.getState().commitObjectEdit(b, { quaternion: { x: 0, y: Math.SQRT1_2, z: 0, w: Math.SQRT1_2 } });
+    editorStore.getState().setToolMode('move');
+    editorStore.getState().setCoordSpace('local');
+    editorStore.getState().selectObjects([a, b]);
+    editorStore.getState().setPrimarySelection(b);
+    t.engine.refreshManipulatorPosition();
+    expect(gizmo.move.group.position.x).toBeCloseTo(1);
+    expect(gizmo.move.group.quaternion.angleTo(new Quaternion(0, Math.SQRT1_2, 0, Math.SQRT1_2))).toBeLessThan(1e-6);
+    editorStore.getState().setCoordSpace('world');
+    t.engine.refreshManipulatorPosition();
+    expect(gizmo.move.group.position.x).toBeCloseTo(t.engine.computeSelectionCenter([a, b]).x);
+    expect(gizmo.move.group.quaternion.angleTo(new Quaternion())).toBeLessThan(1e-6);
+  });
+});
+
 describe('the balloon value of a move', () => {
   it.each([
     [1, -2, 0, -2],
