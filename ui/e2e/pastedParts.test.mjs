@@ -83,11 +83,13 @@ test('a click on a part selects it and a click on open floor clears the selectio
   await waitForSelected(page, 0);
   const shelf = at(PARTS.shelf.position);
   const rail = at(PARTS.rail.position);
-  const [shelfBefore, railBefore] = await sample(view, [shelf, rail]);
+  // the tint is read away from the shelf's centre, where the selection's handles show
+  const shelfSide = at({ ...PARTS.shelf.position, z: PARTS.shelf.position.z + 0.3 });
+  const [shelfBefore, railBefore] = await sample(view, [shelfSide, rail]);
   await page.mouse.click(shelf.x, shelf.y);
   await waitForSelected(page, 1);
   // the view marks the selected part with a light tint; the other keeps its colour
-  const [shelfSelected, railAfter] = await sample(view, [shelf, rail]);
+  const [shelfSelected, railAfter] = await sample(view, [shelfSide, rail]);
   assert.ok(brightness(shelfSelected) - brightness(shelfBefore) > 30, `the shelf is tinted: ${shelfBefore} -> ${shelfSelected}`);
   assert.ok(near(railAfter, railBefore, 8), `the rail is unchanged: ${railBefore} -> ${railAfter}`);
   await shiftClick(page, rail);

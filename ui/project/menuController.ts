@@ -56,7 +56,6 @@ export type MenuActionId = (typeof MenuActionId)[keyof typeof MenuActionId];
 export const HOMEPAGE_URL = `${SITE_BASE}/`;
 
 const NOTICE_MS = 1500;
-const IDENTITY = Object.freeze({ x: 0, y: 0, z: 0, w: 1 });
 
 const engine = () => EditorEngine.getInstance();
 const objects = () => objectStore.getState();
@@ -96,10 +95,7 @@ export function showAll(): void {
 
 /** Turns every selected object back to no rotation, as one undo step. */
 export function resetRotationOfSelection(): void {
-  const ids = editorStore.getState().selectedObjectIds;
-  if (ids.length === 0) return;
-  if (!objects().commitObjectEdits(ids.map((id) => ({ id, patch: { quaternion: { ...IDENTITY } } })))) return;
-  engine().refreshManipulatorPosition();
+  engine().resetRotationOfSelection();
 }
 
 type MenuAction = () => unknown;

@@ -3,6 +3,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { settingsStore } from '../foundation/settingsStore';
 import { appModeStore } from '../model/appModeStore';
 import { editorStore } from '../model/editorStore';
+import { Manipulator } from '../tools/Manipulator';
 import { EditorEngine } from '../viewport/EditorEngine';
 import { freshEngine } from '../viewport/testEngine';
 import { getCommandBinding } from './commandRegistry';
@@ -22,6 +23,10 @@ describe('the composition root', () => {
   it('joins once and hands out the one engine', () => {
     expect(engine).toBe(EditorEngine.getInstance());
     expect(composeApplication()).toBe(engine);
+  });
+
+  it('plugs the gizmos into the engine', () => {
+    expect(engine.manipulator).toBeInstanceOf(Manipulator);
   });
 
   it('passes the engine\'s keys to the registry', () => {

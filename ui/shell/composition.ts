@@ -4,6 +4,7 @@
 import { applyShortcutOverridesFromSettings, registerShortcutOverridesConsumer } from '../foundation/settingsStore';
 import type { AppMode } from '../model/appModeStore';
 import { linkHost } from '../platform/hostLinks';
+import { Manipulator } from '../tools/Manipulator';
 import { EditorEngine } from '../viewport/EditorEngine';
 import { applyShortcutOverrides, runShortcutKeyEvent } from './commandRegistry';
 
@@ -21,6 +22,8 @@ export function composeApplication(): EditorEngine {
   const engine = EditorEngine.getInstance();
   // keys reach the registry through the engine's key handler
   engine.setCommandKeyHandler((event, mode) => runShortcutKeyEvent(event, mode as AppMode));
+  // the gizmos of the selection
+  engine.setManipulator(new Manipulator());
   composed = engine;
   return engine;
 }

@@ -16,6 +16,7 @@ import { t } from '../foundation/i18n';
 import { playSfx } from '../foundation/sfx';
 import { editorStore, type DrawMode } from '../model/editorStore';
 import { appModeStore } from '../model/appModeStore';
+import { leftPanelStore } from '../model/leftPanelStore';
 import { objectStore, applyUndo, applyRedo } from '../model/objectStore';
 import { registerSceneSink, type Easing, type SceneSink } from '../model/sceneSink';
 import type { ModelBase } from '../model/modelBase';
@@ -28,7 +29,8 @@ import { followEditorStores } from './engineStoreFollow';
 import { setMaxAnisotropy } from './materials';
 import { ImportPreview } from './importPreview';
 import { MeshRegistry } from './meshRegistry';
-import type { ManipulatorPort } from './manipulatorPort';
+import { GIZMO_LAYER, type ManipulatorPort } from './manipulatorPort';
+import { DragEdits } from './dragEdits';
 import { ObjectAnimations } from './objectAnimations';
 import { installAcceleratedRaycast } from './raycastSetup';
 import { CameraKeys, createOrbitControls } from './navigation';
@@ -87,7 +89,8 @@ export class EditorEngine implements SceneSink {
   private labelRenderer: CSS2DRenderer | null = null;
   private viewCube: SpaceNavigation | null = null;
   private manipulatorPort: ManipulatorPort | null = null;
-  private manipulatorVisible = true;
+  /** Where the gizmos sit and what their drags do to the selection. */
+  readonly drags: DragEdits;
   private autoQuality: AutoQuality | null = null;
   private readonly fpsMeter = new FpsMeter();
   private frameHandle: number | null = null;
@@ -108,11 +111,28 @@ export class EditorEngine implements SceneSink {
   private constructor(platform: EnginePlatform) {
     this.platform = platform;
     this.clock = platform.clock;
+    // eslint-disable-next-line @typescript-eslint/no-this-alias
+    const engineRef = this;
     installAcceleratedRaycast();
     this.cameras = new CameraRig(this.clock, (name) => playSfx(name));
     this.stage.scene.add(this.cameras.perspective, this.cameras.orthographic);
+    // the cameras draw the handles too; picking of parts stays on layer 0
+    this.cameras.perspective.layers.enable(GIZMO_LAYER);
+    this.cameras.orthographic.layers.enable(GIZMO_LAYER);
     this.cameraKeys = new CameraKeys(() => this._controls);
     this.selection = new ViewSelection(this);
+    this.drags = new DragEdits({
+      get manipulator() {
+        return engineRef.manipulatorPort;
+      },
+      getMesh: (id) => this.getMesh(id),
+      modelOf: (id) => this.modelOf(id),
+      computeSelectionCenter: (ids) => this.selection.computeSelectionCenter(ids),
+      getActiveCamera: () => this.cameras.active,
+      get controls() {
+        return engineRef._controls;
+      },
+    });
     const cameras = this.cameras;
     this.walkthrough = new WalkthroughController({
       camera: this.cameras.perspective,
@@ -257,14 +277,20 @@ export class EditorEngine implements SceneSink {
     this.keys.commandKeyHandler = handler;
   }
   setManipulator(port: ManipulatorPort | null): void {
-    this.manipulatorPort?.detach();
+    const old = this.manipulatorPort;
+    if (old) {
+      old.detach();
+      for (const g of old.groups) this.stage.scene.remove(g);
+    }
     this.manipulatorPort = port;
-    port?.setVisible(this.manipulatorVisible);
+    if (port) {
+      for (const g of port.groups) this.stage.scene.add(g);
+      port.setCallbacks(this.drags.callbacks());
+    }
     this.selection.updateHighlights();
   }
   setManipulatorVisible(on: boolean): void {
-    this.manipulatorVisible = on;
-    this.manipulatorPort?.setVisible(on);
+    this.drags.setManipulatorVisible(on);
   }
   addFrameHook(hook: FrameHook): () => void {
     if (!this.frameHooks.includes(hook)) this.frameHooks.push(hook);
@@ -360,7 +386,8 @@ export class EditorEngine implements SceneSink {
 
   dispose(): void {
     this.unmount();
-    this.manipulatorPort?.dispose?.();
+    if (this.manipulatorPort) for (const g of this.manipulatorPort.groups) this.stage.scene.remove(g);
+    this.manipulatorPort?.dispose();
     this.manipulatorPort = null;
     this.viewCube?.dispose();
     this.viewCube = null;
@@ -411,7 +438,7 @@ export class EditorEngine implements SceneSink {
     if (canvas) {
       this.listen(canvas, 'mousedown', (e: MouseEvent) => this.selection.onMouseDown(e));
       this.listen(canvas, 'mousemove', (e: MouseEvent) => this.selection.onMouseMove(e));
-      this.listen(canvas, 'dblclick', () => this.focusOnSelection());
+      this.listen(canvas, 'dblclick', (e: MouseEvent) => this.selection.onDoubleClick(e));
       this.listen(canvas, 'wheel', (e: WheelEvent) => this.keys.onWheel(e), { capture: true, passive: false });
     }
     if (typeof window !== 'undefined') {
@@ -420,6 +447,8 @@ export class EditorEngine implements SceneSink {
       this.listen(window, 'keyup', (e: KeyboardEvent) => this.onKeyUp(e));
       this.listen(window, 'blur', () => this.cameraKeys.reset());
     }
+    // the paint tab takes the gizmos away while it is open
+    this.listenerCleanups.push(leftPanelStore.subscribe(() => this.drags.reattachManipulatorToSelection()));
     // eslint-disable-next-line @typescript-eslint/no-this-alias
     const engine = this;
     this.listenerCleanups.push(
@@ -511,7 +540,7 @@ export class EditorEngine implements SceneSink {
     this.stage.updateFollowLights(camera, target, settingsStore.getState().lightFollowEnabled);
     const renderer = this._renderer;
     const size = renderer ? renderer.getSize(this.sizeScratch) : null;
-    this.manipulatorPort?.update?.(camera, size?.x ?? 0, size?.y ?? 0);
+    this.manipulatorPort?.update(camera, size?.x ?? 0, size?.y ?? 0);
     const hooks = this.frameHooks;
     for (let i = 0; i < hooks.length; i++) hooks[i](time, camera);
     this.stage.updateFloorLift(this.walkthrough.active || !this._controls ? 1 : floorLiftScale(camera.position, target));
@@ -778,10 +807,20 @@ export class EditorEngine implements SceneSink {
     return this.selection.computeSelectionCenter(ids);
   }
   refreshManipulatorPosition(): void {
-    this.selection.attachGizmos();
+    this.drags.reattachManipulatorToSelection();
+  }
+  reattachManipulator(): void {
+    this.drags.reattachManipulatorToSelection();
   }
   updateTransformMode(): void {
-    this.selection.attachGizmos();
+    this.drags.updateTransformMode();
+  }
+  setSnapInverted(held: boolean): void {
+    this.drags.updateShiftSnapCancelDuringDrag(held);
+  }
+  /** Every selected object upright again (one undo step). */
+  resetRotationOfSelection(): void {
+    this.drags.resetRotationOfSelection();
   }
 
   // ---- cameras and views -------------------------------------------------

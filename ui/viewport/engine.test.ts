@@ -10,7 +10,7 @@ import { EditorEngine, type ManipulatorPort } from './EditorEngine';
 import { appModeStore } from '../model/appModeStore';
 import { EDGE_ON_TOP_RENDER_ORDER } from './drawModes';
 import { createPbrTextureSet, createPaintedMaterial, proceduralNormalMap } from './materials';
-import { addPart, freshEngine, type TestEngine } from './testEngine';
+import { addPart, freshEngine, inertManipulator, type TestEngine } from './testEngine';
 
 let t: TestEngine;
 
@@ -291,16 +291,12 @@ describe('keys', () => {
   it('a typed digit goes to the value box while a gizmo exists, but not from a text field', () => {
     t.engine.mount(t.element);
     const typed: string[] = [];
-    const port: ManipulatorPort = {
-      attachTo: () => {},
-      detach: () => {},
-      isDragging: () => false,
-      setVisible: () => {},
+    const port: ManipulatorPort = inertManipulator({
       beginInputWithChar: (c) => {
         typed.push(c);
         return true;
       },
-    };
+    });
     t.engine.setManipulator(port);
     window.dispatchEvent(new KeyboardEvent('keydown', { code: 'Digit1', key: '1' }));
     const input = document.createElement('input');

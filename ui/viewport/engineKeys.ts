@@ -22,6 +22,8 @@ export interface KeysHost {
   readonly controls: OrbitControls | null;
   readonly renderer: { domElement: HTMLCanvasElement } | null;
   readonly manipulator: ManipulatorPort | null;
+  /** Shift held during a gizmo drag inverts the snapping. */
+  setSnapInverted(held: boolean): void;
   readonly walkthrough: WalkthroughController;
   readonly cameraKeys: CameraKeys;
   readonly clock: FrameClock;
@@ -94,7 +96,7 @@ export class EngineKeys {
       return;
     }
     const port = this.host.manipulator;
-    if (port?.beginInputWithChar && event.key.length === 1 && /[0-9+\-.*/]/.test(event.key) && !ctrl && !event.altKey) {
+    if (port && event.key.length === 1 && /[0-9+\-.*/]/.test(event.key) && !ctrl && !event.altKey) {
       if (port.beginInputWithChar(event.key, editorStore.getState().toolMode === 'edge')) {
         event.preventDefault();
         return;
@@ -106,7 +108,7 @@ export class EngineKeys {
       this.host.cameraKeys.set(camKey, true, port?.isDragging() ?? false);
       return;
     }
-    if (event.key === 'Shift' && !ctrl && port?.isDragging()) port.setSnapInverted?.(true);
+    if (event.key === 'Shift' && !ctrl && port?.isDragging()) this.host.setSnapInverted(true);
     const mode = appModeStore.getState().appMode;
     if (mode === 'cutlist' || mode === 'print') return;
     if (mode === 'movable') {
@@ -144,7 +146,7 @@ export class EngineKeys {
       this.host.walkthrough.setMovementKey(event.key, false);
       return;
     }
-    if (event.key === 'Shift') this.host.manipulator?.setSnapInverted?.(false);
+    if (event.key === 'Shift') this.host.setSnapInverted(false);
   }
 }
 

@@ -10,7 +10,7 @@ import { layerStore } from '../model/layerStore';
 import { isEffectivelyVisible } from '../model/layerTree';
 import { objectStore } from '../model/objectStore';
 import { EditorEngine } from './EditorEngine';
-import { addPart, freshEngine, type TestEngine } from './testEngine';
+import { addPart, freshEngine, inertManipulator, type TestEngine } from './testEngine';
 
 let t: TestEngine;
 const store = () => objectStore.getState();
@@ -148,7 +148,7 @@ describe('the scene follows every store edit, its undo and its redo', () => {
   it('during a gizmo drag a resize keeps the mesh and reshapes it; once the drag ends it is built fully', () => {
     const id = addPart('board', { x: 0, y: 0.5, z: 0 });
     let dragging = true;
-    t.engine.setManipulator({ attachTo: () => {}, detach: () => {}, isDragging: () => dragging, setVisible: () => {} });
+    t.engine.setManipulator(inertManipulator({ isDragging: () => dragging }));
     const mesh = t.engine.getMesh(id) as Mesh;
     store().updateObject(id, { size: { x: 0.4, y: 0.03, z: 0.9 }, position: { x: 0.1, y: 0.5, z: 0 } });
     expect(t.engine.getMesh(id)).toBe(mesh);

@@ -12,6 +12,7 @@ import type { Vec3, ObjectType } from '../model/types';
 import { EditorEngine } from './EditorEngine';
 import { ManualClock } from './frameClock';
 import type { EnginePlatform, RendererLike } from './platform';
+import type { ManipulatorPort } from './manipulatorPort';
 import { walkthroughStore } from './walkthrough';
 
 export class FakeRenderer implements RendererLike {
@@ -112,4 +113,56 @@ export function addPart(type: ObjectType, position: Vec3, size?: Vec3): string {
   if (!id) throw new Error(`could not add ${type}`);
   store.commitObjectEdit(id, size ? { position, size } : { position });
   return id;
+}
+
+/** A manipulator that shows nothing and takes nothing; tests override the members they watch. */
+export function inertManipulator(overrides: Partial<ManipulatorPort> = {}): ManipulatorPort {
+  const none = () => null;
+  const no = () => false;
+  const nothing = () => {};
+  return {
+    groups: [],
+    setMode: nothing,
+    attach: nothing,
+    detach: nothing,
+    isDragging: no,
+    setCallbacks: nothing,
+    update: nothing,
+    beginInputWithChar: no,
+    dispose: nothing,
+    onMouseMove: no,
+    onMouseDown: no,
+    onDrag: nothing,
+    onMouseUp: nothing,
+    tryReverseCubeClick: no,
+    cubeClickHandledPeek: no,
+    consumeCubeClickHandled: no,
+    consumeEdgeClickHandled: no,
+    isAnyHandleHovered: no,
+    isRotationAnimating: no,
+    applyWheelAdjustment: no,
+    attachBalloonTo: nothing,
+    showBalloon: nothing,
+    updateBalloonValue: nothing,
+    setBalloonSubLabel: nothing,
+    setBalloonScreenPos: nothing,
+    setBalloonPersistent: nothing,
+    hideBalloon: nothing,
+    forceHideBalloon: nothing,
+    isBalloonVisible: no,
+    isBalloonExpanded: no,
+    isBalloonPersistent: no,
+    isBalloonHovered: no,
+    getActiveBalloonAnchor: none,
+    getHoverBalloonAnchor: none,
+    getPersistentBalloonAnchor: none,
+    activeMoveAxis: none,
+    activePlaneAxis: none,
+    activeRotationAxis: none,
+    activeMoveHoveredAxis: none,
+    activeRotationHoveredAxis: none,
+    rotationPrecision: () => 1,
+    isRotationSnappedTo45: no,
+    ...overrides,
+  };
 }

@@ -28,6 +28,18 @@ import {
   type PickCandidate,
 } from './selectionRules';
 import type { ManipulatorPort } from './manipulatorPort';
+import { meshObjectSize, type DragEdits } from './dragEdits';
+
+/** Presses the paint and edge tools take before the gizmos; each returns true when it used the press. */
+export interface PressToolHooks {
+  /** A paint stroke starting at a left press (painting mode, scope other than "pick"). */
+  paintPress?(event: MouseEvent): boolean;
+  /** The edge tool's picking of edges, faces and ends. */
+  edgePress?(event: MouseEvent): boolean;
+}
+
+/** A right press in an annotation tool; true when the tool used it. */
+export type AnnotationRightPressHandler = (tool: string, event: MouseEvent) => boolean;
 
 // The selection and hover looks are the models' own; the viewport names them too.
 export {
@@ -67,6 +79,7 @@ export interface SelectionHost {
   readonly registeredIds: string[];
   meshEntries(): IterableIterator<[string, Object3D]>;
   readonly manipulator: ManipulatorPort | null;
+  reattachManipulator(): void;
   readonly renderer: { domElement: HTMLCanvasElement } | null;
   getActiveCamera(): PerspectiveCamera | OrthographicCamera;
   readonly isCameraKeyModeActive: boolean;
@@ -76,6 +89,11 @@ export interface SelectionHost {
   updateSpaceNavigationHover(x: number, y: number): boolean;
   releaseOrthoLock(): void;
   readonly isWalkthroughActive: boolean;
+  readonly isOrthoLocked: boolean;
+  readonly controls: { enabled: boolean } | null;
+  readonly drags: DragEdits;
+  commitPendingWheelEdit(): void;
+  focusOnSelection(): void;
   readonly walkthrough: { beginDrag(x: number, y: number): void; dragTo(x: number, y: number): void; endDrag(): void };
 }
 
@@ -90,6 +108,15 @@ export class ViewSelection {
   private box: HTMLDivElement | null = null;
   private readonly raycaster = new Raycaster();
   private pressOnCanvas = false;
+  private marqueeArmed = true;
+  /** A right press on a quarter-turn cube holds the orbit until the right button is released. */
+  private rightCubeRotateControlsPaused = false;
+  private annotationRightPress: AnnotationRightPressHandler | null = null;
+  private pressHooks: PressToolHooks = {};
+  private commentEditOpener: ((id: string, canvasX: number, canvasY: number) => boolean) | null = null;
+  private readonly ndc = new Vector2();
+  private readonly pixel = new Vector2();
+  private readonly canvasSize = new Vector2();
 
   constructor(private readonly engine: SelectionHost) {}
 
@@ -160,14 +187,7 @@ export class ViewSelection {
   }
 
   attachGizmos(): void {
-    const port = this.engine.manipulator;
-    if (!port) return;
-    const mesh = this.selectedMesh;
-    if (!mesh) {
-      port.detach();
-      return;
-    }
-    port.attachTo(mesh, this.engine.modelOf(mesh.userData.objectId as string));
+    this.engine.reattachManipulator();
   }
 
   /** A rebuilt mesh of the selected object stays selected. */
@@ -386,31 +406,107 @@ export class ViewSelection {
 
   // ---- mouse -------------------------------------------------------------
 
+  /** Right presses of the annotation tools (pattern cycling, quarter turns); true when taken. */
+  setAnnotationRightPressHandler(handler: AnnotationRightPressHandler | null): void {
+    this.annotationRightPress = handler;
+  }
+
+  setPressToolHooks(hooks: PressToolHooks): void {
+    this.pressHooks = hooks;
+  }
+
+  /** Double click on one selected comment opens its editor (plugged in by the comments). */
+  setCommentEditOpener(opener: ((id: string, canvasX: number, canvasY: number) => boolean) | null): void {
+    this.commentEditOpener = opener;
+  }
+
   private canvasPoint(e: MouseEvent): { x: number; y: number } {
     const rect = this.engine.renderer!.domElement.getBoundingClientRect();
     return { x: e.clientX - rect.left, y: e.clientY - rect.top };
   }
 
+  /** The pointer in device coordinates and canvas pixels, into the reused vectors; false without a sized canvas. */
+  private aimPointer(e: MouseEvent): boolean {
+    const canvas = this.engine.renderer?.domElement;
+    if (!canvas) return false;
+    const { rect, width, height } = canvasBox(canvas);
+    if (!(width > 0) || !(height > 0)) return false;
+    this.pixel.set(e.clientX - rect.left, e.clientY - rect.top);
+    this.ndc.set((this.pixel.x / width) * 2 - 1, -((this.pixel.y / height) * 2 - 1));
+    this.canvasSize.set(width, height);
+    return true;
+  }
+
+  private sidePanelResizing(): boolean {
+    return typeof document !== 'undefined' && document.body.classList.contains('resizing-side-panel');
+  }
+
+  private resumePausedOrbit(): void {
+    if (!this.rightCubeRotateControlsPaused) return;
+    this.rightCubeRotateControlsPaused = false;
+    const controls = this.engine.controls;
+    if (controls && !this.engine.manipulator?.isDragging()) controls.enabled = true;
+  }
+
   onMouseDown(e: MouseEvent): void {
     const engine = this.engine;
     if (!engine.renderer) return;
-    const p = this.canvasPoint(e);
-    if (e.button === 0 && engine.isPointInSpaceNavigation(p.x, p.y)) {
-      engine.handleSpaceNavigationClick(p.x, p.y);
-      return;
-    }
-    if (e.button === 2) {
-      engine.releaseOrthoLock();
-      return;
-    }
-    if (e.button !== 0) return;
-    if (engine.isWalkthroughActive) {
+    if (engine.isWalkthroughActive && e.button === 0) {
       engine.walkthrough.beginDrag(e.clientX, e.clientY);
       return;
     }
-    if (engine.isInteractionLocked() || engine.isCameraKeyModeActive || engine.manipulator?.isDragging()) return;
-    this.pressOnCanvas = true;
+    if (engine.isCameraKeyModeActive) return;
+    engine.commitPendingWheelEdit();
+    const p = this.canvasPoint(e);
+    const port = engine.manipulator;
+    if (e.button === 2) {
+      const tool = this.store.toolMode;
+      if (this.annotationRightPress?.(tool, e)) {
+        e.preventDefault();
+        e.stopPropagation();
+        return;
+      }
+      if (tool === 'rotate' && port && this.aimPointer(e) && port.tryReverseCubeClick(this.ndc, engine.getActiveCamera())) {
+        this.rightCubeRotateControlsPaused = true;
+        if (engine.controls) engine.controls.enabled = false;
+        return;
+      }
+      if (engine.isOrthoLocked && !engine.isPointInSpaceNavigation(p.x, p.y)) engine.releaseOrthoLock();
+    }
+    if (e.button !== 0 || port?.isDragging()) return;
+    if (engine.isPointInSpaceNavigation(p.x, p.y)) {
+      engine.handleSpaceNavigationClick(p.x, p.y);
+      return;
+    }
     this.baseSelection = [...this.store.selectedObjectIds];
+    if (engine.isInteractionLocked()) {
+      // the click still selects; there is no frame in these modes
+      this.pressOnCanvas = true;
+      this.marqueeArmed = false;
+      this.gesture.press(e.clientX, e.clientY);
+      return;
+    }
+    if (this.pressHooks.paintPress?.(e)) {
+      this.pressOnCanvas = true;
+      this.marqueeArmed = false;
+      this.gesture.press(e.clientX, e.clientY);
+      return;
+    }
+    if (this.store.toolMode === 'edge' && this.pressHooks.edgePress?.(e)) return;
+    if (port && this.selectedMesh && !engine.drags.paintPanelOpen() && this.aimPointer(e)) {
+      const camera = engine.getActiveCamera();
+      port.onMouseMove(this.ndc, camera);
+      const anchor = engine.drags.computeManipulatorAnchor();
+      const size = meshObjectSize(this.selectedMesh);
+      if (anchor && port.onMouseDown(this.ndc, this.pixel, anchor, size, camera, this.canvasSize.x, this.canvasSize.y)) {
+        engine.drags.beginDrag();
+        return;
+      }
+      if (port.cubeClickHandledPeek()) return;
+    }
+    if (this.sidePanelResizing()) return;
+    this.pressOnCanvas = true;
+    this.marqueeArmed = true;
     this.gesture.press(e.clientX, e.clientY);
   }
 
@@ -420,17 +516,41 @@ export class ViewSelection {
       engine.walkthrough.dragTo(e.clientX, e.clientY);
       return;
     }
+    if (this.sidePanelResizing()) return;
+    if ((e.buttons & 2) === 0) this.resumePausedOrbit();
     if (e.buttons === 0 && engine.renderer) {
       const p = this.canvasPoint(e);
       if (engine.updateSpaceNavigationHover(p.x, p.y)) {
         this.clearHover();
         return;
       }
-      this.updateHoverHighlight(e.clientX, e.clientY);
+    }
+    if (engine.isInteractionLocked()) {
+      if (this.gesture.active) this.gesture.move(e.clientX, e.clientY);
+      return;
+    }
+    const port = engine.manipulator;
+    if (port?.isDragging()) {
+      if (!this.aimPointer(e)) return;
+      const ctrl = e.ctrlKey || e.metaKey;
+      engine.drags.updateShiftSnapCancelDuringDrag(e.shiftKey && !ctrl);
+      port.onDrag(this.ndc, this.pixel, engine.getActiveCamera(), engine.drags.dragCentre, e.shiftKey, e.altKey, ctrl);
+      return;
+    }
+    if (e.buttons === 0 && engine.renderer) {
+      const overHandle = !!port && this.aimPointer(e) && port.onMouseMove(this.ndc, engine.getActiveCamera());
+      engine.renderer.domElement.style.cursor = overHandle ? 'pointer' : '';
+      if (overHandle) this.clearHover();
+      else this.updateHoverHighlight(e.clientX, e.clientY);
     }
     if (!this.gesture.active) return;
+    if ((e.buttons & 1) === 0) {
+      this.cancelPointer();
+      this.pressOnCanvas = false;
+      return;
+    }
     this.gesture.move(e.clientX, e.clientY);
-    if (!this.gesture.frameStarted) return;
+    if (!this.gesture.frameStarted || !this.marqueeArmed) return;
     const o = this.gesture.origin;
     this.drawBox(o.x, o.y, e.clientX, e.clientY);
     this.store.selectObjects(this.areaSelectionIds(o.x, o.y, e.clientX, e.clientY, e.shiftKey));
@@ -438,10 +558,19 @@ export class ViewSelection {
 
   onMouseUp(e: MouseEvent): void {
     const engine = this.engine;
-    if (engine.isWalkthroughActive) {
+    if (engine.isWalkthroughActive && e.button === 0) {
       engine.walkthrough.endDrag();
       return;
     }
+    if (e.button === 2) this.resumePausedOrbit();
+    if (e.button !== 0) return;
+    if (engine.drags.isDragActive) {
+      engine.drags.finishDrag();
+      this.refreshHoverAfterDrag(e);
+      return;
+    }
+    const port = engine.manipulator;
+    const usedByGizmo = (port?.consumeCubeClickHandled() ?? false) || (port?.consumeEdgeClickHandled() ?? false);
     if (!this.gesture.active || !this.pressOnCanvas) return;
     this.pressOnCanvas = false;
     const canvas = engine.renderer?.domElement;
@@ -450,12 +579,30 @@ export class ViewSelection {
     const kind = this.gesture.release(e.clientX, e.clientY);
     this.removeSelectionBox();
     if (kind === 'click') {
-      if (onCanvas) this.performClickSelection(e);
+      if (onCanvas && !usedByGizmo) this.performClickSelection(e);
       return;
     }
-    if (kind === 'frame' && onCanvas) {
+    if (kind === 'frame' && onCanvas && this.marqueeArmed) {
       this.store.selectObjects(this.areaSelectionIds(o.x, o.y, e.clientX, e.clientY, e.shiftKey));
       this.updateHighlights();
     }
+  }
+
+  /** The re-attached gizmos see where the pointer is. */
+  private refreshHoverAfterDrag(e: MouseEvent): void {
+    const port = this.engine.manipulator;
+    if (port && this.aimPointer(e)) port.onMouseMove(this.ndc, this.engine.getActiveCamera());
+  }
+
+  onDoubleClick(e: MouseEvent): void {
+    if (e.button !== 0) return;
+    if (this.engine.manipulator?.isAnyHandleHovered()) return;
+    const ids = this.store.selectedObjectIds;
+    if (ids.length === 0) return;
+    if (ids.length === 1 && this.engine.modelOf(ids[0])?.type === 'comment' && this.engine.renderer) {
+      const p = this.canvasPoint(e);
+      if (this.commentEditOpener?.(ids[0], p.x, p.y)) return;
+    }
+    this.engine.focusOnSelection();
   }
 }
