@@ -4,7 +4,7 @@ import { BoxGeometry, LineSegments, Mesh, MeshBasicMaterial, type BufferGeometry
 import { objectStore } from '../model/objectStore';
 import { EditorEngine } from './EditorEngine';
 import { buildBoundsTrees } from './raycastSetup';
-import { addPart, freshEngine } from './testEngine';
+import { addPart, freshEngine, inertManipulator } from './testEngine';
 
 afterEach(() => EditorEngine.resetInstance());
 
@@ -37,7 +37,7 @@ describe('bounds trees', () => {
     const id = addPart('board', { x: 0, y: 0.5, z: 0 });
     const mesh = t.engine.getMesh(id) as Mesh;
     expect(treeOf(mesh.geometry)).toBeDefined();
-    t.engine.setManipulator({ attachTo: () => {}, detach: () => {}, isDragging: () => true, setVisible: () => {} });
+    t.engine.setManipulator(inertManipulator({ isDragging: () => true }));
     const before = mesh.geometry;
     objectStore.getState().updateObject(id, { size: { x: 0.4, y: 0.03, z: 0.9 } });
     expect(t.engine.getMesh(id)).toBe(mesh);

@@ -6,22 +6,16 @@ import { editorStore } from '../model/editorStore';
 import { historyStore } from '../model/historyStore';
 import { hasPendingSnapshot, objectStore } from '../model/objectStore';
 import { EditorEngine, type ManipulatorPort } from './EditorEngine';
-import { addPart, freshEngine, type TestEngine } from './testEngine';
+import { addPart, freshEngine, inertManipulator, type TestEngine } from './testEngine';
 import { rotationQueueUndoHandlers, WHEEL_HISTORY_COMMIT_MS, type WheelEditTarget } from './wheelEdits';
 
 /** A gizmo stand-in: a hovered move arrow that moves the selected mesh along x, as a drag report would. */
-class FakeGizmo implements ManipulatorPort, WheelEditTarget {
+class FakeGizmo implements WheelEditTarget {
   hoveredKey: string | null = 'move:2';
   balloon: { key: string; opened: boolean; accumulated: number | null }[] = [];
   /** Queued rotation steps, run on the next frame like the rotation animation queue. */
   queue: (() => void)[] = [];
   constructor(private readonly engine: EditorEngine) {}
-  attachTo(): void {}
-  detach(): void {}
-  isDragging(): boolean {
-    return false;
-  }
-  setVisible(): void {}
   canTakeWheel(): boolean {
     return true;
   }
@@ -74,7 +68,14 @@ beforeEach(() => {
   t = freshEngine();
   t.engine.mount(t.element);
   gizmo = new FakeGizmo(t.engine);
-  t.engine.setManipulator(gizmo);
+  const port: ManipulatorPort & WheelEditTarget = Object.assign(inertManipulator(), {
+    canTakeWheel: () => gizmo.canTakeWheel(),
+    wheelHandleKey: () => gizmo.wheelHandleKey(),
+    applyWheelStep: (direction: 1 | -1) => gizmo.applyWheelStep(direction),
+    writeWheelStepToStore: () => gizmo.writeWheelStepToStore(),
+    showWheelBalloon: (key: string, opened: boolean, accumulated: number | null) => gizmo.showWheelBalloon(key, opened, accumulated),
+  });
+  t.engine.setManipulator(port);
   id = addPart('board', { x: 0, y: 0.5, z: 0 });
   editorStore.getState().selectObject(id);
   historyStore.getState().clearHistory();
