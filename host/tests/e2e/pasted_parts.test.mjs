@@ -94,11 +94,13 @@ describe('parts pasted in the host', { timeout: 180000 }, () => {
   it('selects a part with a click and a second with a Shift+click', async () => {
     const shelf = at(PARTS.shelf.position);
     const rail = at(PARTS.rail.position);
-    const [shelfBefore, railBefore] = await sample([shelf, rail]);
+    // the tint is read away from the shelf's centre, where the selection's handles show
+    const shelfSide = at({ ...PARTS.shelf.position, z: PARTS.shelf.position.z + 0.3 });
+    const [shelfBefore, railBefore] = await sample([shelfSide, rail]);
     await host.clickAt(shelf.x, shelf.y);
     await waitForSelected(1);
     // the view marks the selected part with a light tint; the other keeps its colour
-    const [shelfSelected, railAfter] = await sample([shelf, rail]);
+    const [shelfSelected, railAfter] = await sample([shelfSide, rail]);
     assert.ok(brightness(shelfSelected) - brightness(shelfBefore) > 30, `the shelf is tinted: ${shelfBefore} -> ${shelfSelected}`);
     assert.ok(railAfter.every((v, i) => Math.abs(v - railBefore[i]) <= 8), `the rail is unchanged: ${railBefore} -> ${railAfter}`);
     await host.clickAt(rail.x, rail.y, { keys: ['Shift'] });
