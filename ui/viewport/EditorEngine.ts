@@ -42,6 +42,10 @@ import { dropDistanceForSelection } from './selectionDrop';
 import { ViewSelection } from './viewSelection';
 import { SpaceNavigation, VIEW_CUBE_PX } from './viewCube';
 import { WalkthroughController, walkthroughStore } from './walkthrough';
+import { SnapRenderer } from '../tools/SnapRenderer';
+import { computeMoveSnap } from '../tools/snapMove';
+import { snapGridOf } from '../tools/snapRules';
+import { snapModelsOf } from '../tools/pickLookup';
 
 export type { ManipulatorPort } from './manipulatorPort';
 export type { CommandKeyHandler } from './engineKeys';
@@ -89,6 +93,8 @@ export class EditorEngine implements SceneSink {
   private labelRenderer: CSS2DRenderer | null = null;
   private viewCube: SpaceNavigation | null = null;
   private manipulatorPort: ManipulatorPort | null = null;
+  /** The dots at the points a drag snapped to; lives while the view is mounted. */
+  private snapDots: SnapRenderer | null = null;
   /** Where the gizmos sit and what their drags do to the selection. */
   readonly drags: DragEdits;
   private autoQuality: AutoQuality | null = null;
@@ -133,6 +139,10 @@ export class EditorEngine implements SceneSink {
         return engineRef._controls;
       },
     });
+    this.drags.setMoveSnapper(
+      (ids, distance) => this.snapMovingParts(ids, distance),
+      () => this.snapDots?.hide(),
+    );
     const cameras = this.cameras;
     this.walkthrough = new WalkthroughController({
       camera: this.cameras.perspective,
@@ -300,9 +310,30 @@ export class EditorEngine implements SceneSink {
     };
   }
 
+  /** Moves the dragged parts onto the nearest snap point of the parts around them (or the floor grid). */
+  private snapMovingParts(ids: readonly string[], cameraDistance: number): boolean {
+    const moving: Object3D[] = [];
+    for (const id of ids) {
+      const mesh = this.getMesh(id);
+      if (mesh) moving.push(mesh);
+    }
+    const others = (function* (entries: IterableIterator<[string, Object3D]>) {
+      for (const [, mesh] of entries) yield mesh;
+    })(this.registry.entries());
+    const result = computeMoveSnap(moving, others, cameraDistance, snapGridOf(settingsStore.getState()), snapModelsOf(this));
+    if (!result) {
+      this.snapDots?.hide();
+      return false;
+    }
+    for (const mesh of moving) mesh.position.add(result.offset);
+    this.snapDots?.showSnap(result);
+    return true;
+  }
+
   // ---- lifecycle ---------------------------------------------------------
 
   mount(element: HTMLElement): void {
+    this.snapDots ??= new SnapRenderer(this.stage.scene);
     if (!this._renderer) this.firstMount(element);
     else this.remount(element);
   }
@@ -381,6 +412,8 @@ export class EditorEngine implements SceneSink {
     this.resizeObserver?.disconnect();
     this.resizeObserver = null;
     this.removeEventListeners();
+    this.snapDots?.dispose();
+    this.snapDots = null;
     this._renderer?.domElement.parentElement?.removeChild(this._renderer.domElement);
   }
 

@@ -8,6 +8,7 @@ import { leftPanelStore } from '../model/leftPanelStore';
 import { objectStore } from '../model/objectStore';
 import type { ModelBase } from '../model/modelBase';
 import type { ObjectEdit } from '../model/objectStore';
+import { isSnapActive } from '../tools/snapRules';
 import type { GizmoAxis, LocateContext, ManiLocate, ManipulatorCallbacks, ManipulatorPort, ToolGizmoMode } from './manipulatorPort';
 
 /** Parts shorter than this keep the gizmo at their centre. */
@@ -68,6 +69,7 @@ export class DragEdits {
   private shiftHeld = false;
   private wheelAdjusting = false;
   private moveSnapper: MoveSnapper | null = null;
+  private clearSnap: (() => void) | null = null;
   /** The paint panel hides the gizmos; replaceable for hosts without the left panel. */
   paintPanelOpen: () => boolean = isPaintPanelOpen;
   private readonly scratchQ = new Quaternion();
@@ -99,8 +101,10 @@ export class DragEdits {
     };
   }
 
-  setMoveSnapper(snapper: MoveSnapper | null): void {
+  /** `clear` takes away what the snapper showed (its dots) when a drag stops snapping or ends. */
+  setMoveSnapper(snapper: MoveSnapper | null, clear: (() => void) | null = null): void {
     this.moveSnapper = snapper;
+    this.clearSnap = clear;
   }
 
   get isDragActive(): boolean {
@@ -279,9 +283,7 @@ export class DragEdits {
   }
 
   isSnapActive(): boolean {
-    if (this.wheelAdjusting) return false;
-    const on = settingsStore.getState().snapEnabled;
-    return this.shiftHeld ? !on : on;
+    return isSnapActive(settingsStore.getState(), { shift: this.shiftHeld, ctrlOrMeta: false }, this.wheelAdjusting);
   }
 
   /** Wheel steps apply without snapping. */
@@ -290,7 +292,10 @@ export class DragEdits {
   }
 
   applyMoveSnap(): void {
-    if (!this.isSnapActive() || !this.moveSnapper) return;
+    if (!this.isSnapActive() || !this.moveSnapper) {
+      this.clearSnap?.();
+      return;
+    }
     const ids = [...this.startStates.keys()];
     for (const id of ids) {
       const mesh = this.host.getMesh(id);
@@ -381,6 +386,7 @@ export class DragEdits {
     const tool = this.tool();
     if (tool === 'move' || tool === 'rotate') this.commitDragTransformToStore();
     this.beforeSnap.clear();
+    this.clearSnap?.();
     this.shiftHeld = false;
     this.host.manipulator?.hideBalloon();
     objectStore.getState().commitPendingSnapshot();
