@@ -46,6 +46,8 @@ import { SnapRenderer } from '../tools/SnapRenderer';
 import { computeMoveSnap } from '../tools/snapMove';
 import { snapGridOf } from '../tools/snapRules';
 import { snapModelsOf } from '../tools/pickLookup';
+import { HoverTracker } from '../tools/hoverTracker';
+import { hoverPickOptionsFor, showsHoverTarget } from './hoverTools';
 
 export type { ManipulatorPort } from './manipulatorPort';
 export type { CommandKeyHandler } from './engineKeys';
@@ -95,6 +97,8 @@ export class EditorEngine implements SceneSink {
   private manipulatorPort: ManipulatorPort | null = null;
   /** The dots at the points a drag snapped to; lives while the view is mounted. */
   private snapDots: SnapRenderer | null = null;
+  /** The hover marker under the pointer; lives while the view is mounted. */
+  private hover: HoverTracker | null = null;
   /** Where the gizmos sit and what their drags do to the selection. */
   readonly drags: DragEdits;
   private autoQuality: AutoQuality | null = null;
@@ -310,6 +314,19 @@ export class EditorEngine implements SceneSink {
     };
   }
 
+  showHoverAt(ndc: Vector2, width: number, height: number): string | null {
+    const hover = this.hover;
+    if (!hover) return null;
+    const tool = editorStore.getState().toolMode;
+    const target = hover.pointerMove(ndc, this.cameras.active, width, height, hoverPickOptionsFor(tool));
+    if (target && !showsHoverTarget(tool, target.kind)) hover.renderer.hide();
+    return target?.objectId ?? null;
+  }
+
+  hideHoverMarker(): void {
+    this.hover?.clear();
+  }
+
   /** Moves the dragged parts onto the nearest snap point of the parts around them (or the floor grid). */
   private snapMovingParts(ids: readonly string[], cameraDistance: number): boolean {
     const moving: Object3D[] = [];
@@ -334,6 +351,12 @@ export class EditorEngine implements SceneSink {
 
   mount(element: HTMLElement): void {
     this.snapDots ??= new SnapRenderer(this.stage.scene);
+    this.hover ??= new HoverTracker(this.stage.scene, {
+      get: (id) => this.getMesh(id),
+      modelOf: (id) => this.modelOf(id),
+      modelIndex: () => this.modelIndex(),
+      entries: () => this.registry.entries(),
+    });
     if (!this._renderer) this.firstMount(element);
     else this.remount(element);
   }
@@ -414,6 +437,9 @@ export class EditorEngine implements SceneSink {
     this.removeEventListeners();
     this.snapDots?.dispose();
     this.snapDots = null;
+    this.selection.hoverId = null;
+    this.hover?.dispose();
+    this.hover = null;
     this._renderer?.domElement.parentElement?.removeChild(this._renderer.domElement);
   }
 
@@ -574,6 +600,7 @@ export class EditorEngine implements SceneSink {
     const renderer = this._renderer;
     const size = renderer ? renderer.getSize(this.sizeScratch) : null;
     this.manipulatorPort?.update(camera, size?.x ?? 0, size?.y ?? 0);
+    if (size) this.hover?.updateScale(camera, size.x, size.y);
     const hooks = this.frameHooks;
     for (let i = 0; i < hooks.length; i++) hooks[i](time, camera);
     this.stage.updateFloorLift(this.walkthrough.active || !this._controls ? 1 : floorLiftScale(camera.position, target));
