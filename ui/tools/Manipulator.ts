@@ -4,6 +4,7 @@
 import { Quaternion, Raycaster, Vector2, Vector3, type Camera, type Object3D } from 'three';
 import { playSfx } from '../foundation/sfx';
 import { lengthInputStep } from '../foundation/units';
+import type { ResizeHandleConfig } from '../model/modelBase';
 import type {
   BalloonAnchor,
   BalloonAnchorKind,
@@ -15,9 +16,12 @@ import type {
   LocateContext,
   ManipulatorCallbacks,
   ManipulatorPort,
+  ResizeDirection,
   ScreenPoint,
   ToolGizmoMode,
 } from '../viewport/manipulatorPort';
+import { AxisArrowHandle, disposeTree } from './gizmoParts';
+import { ResizeGizmo, type ArrowHandleLike } from './ResizeGizmo';
 import { GIZMO_LAYER, SLOT_LABELS, screenConstantScale, slotOf } from './gizmoMath';
 import { LOCATE_MIN_LENGTH, ManiLocateCubes } from './maniLocateCubes';
 import { MOVE_BALLOON_POINTS, MoveGizmo, PLANE_BALLOON_POINTS, PlaneMoveGizmo } from './moveGizmo';
@@ -43,6 +47,7 @@ export class Manipulator implements ManipulatorPort {
   readonly plane = new PlaneMoveGizmo();
   readonly cubes = new ManiLocateCubes();
   readonly rotation = new RotationGizmo();
+  readonly resize = new ResizeGizmo(resizeArrow);
   readonly groups: readonly Object3D[];
   private mode: ToolGizmoMode = 'move';
   private callbacks: ManipulatorCallbacks = NO_CALLBACKS;
@@ -56,7 +61,7 @@ export class Manipulator implements ManipulatorPort {
 
   constructor() {
     this.raycaster.layers.set(GIZMO_LAYER);
-    this.groups = [this.move.group, this.plane.group, this.cubes.group, this.rotation.group];
+    this.groups = [this.move.group, this.plane.group, this.cubes.group, this.rotation.group, this.resize.group];
     this.cubes.onChangeRequest = (index) => this.callbacks.onManiLocateChange(index);
     this.queue = new RotationAnimQueue({
       start: (axis) => this.callbacks.onRotationAnimQueueStart(axis),
@@ -96,6 +101,8 @@ export class Manipulator implements ManipulatorPort {
     } else if (this.mode === 'rotate') {
       this.rotation.setSpaceQuaternion(space);
       this.rotation.show(position);
+    } else if (this.mode === 'scale') {
+      this.resize.showWithRotation(position, rotation, size);
     }
     this.cubesWanted = (this.mode === 'move' || this.mode === 'rotate') && !!locate && size.z >= LOCATE_MIN_LENGTH;
     if (this.cubesWanted && locate) this.cubes.show(locate.meshCenter, rotation, size.z, locate.maniLocate);
@@ -113,6 +120,7 @@ export class Manipulator implements ManipulatorPort {
     this.plane.hide();
     this.cubes.hide();
     this.rotation.hide();
+    this.resize.hide();
   }
 
   update(camera: Camera): void {
@@ -122,6 +130,7 @@ export class Manipulator implements ManipulatorPort {
     }
     if (this.plane.visible) this.plane.group.scale.setScalar(screenConstantScale(camera, this.plane.group.position));
     if (this.rotation.visible) this.rotation.group.scale.setScalar(screenConstantScale(camera, this.rotation.group.position, 1.2));
+    if (this.resize.group.visible) this.resize.updateScale(camera);
     this.cubes.updateScale(camera);
     this.queue.tick();
   }
@@ -160,10 +169,11 @@ export class Manipulator implements ManipulatorPort {
       }
       return this.rotation.hitTest(this.raycaster);
     }
+    if (this.mode === 'scale') return this.resize.hitTest(this.raycaster) !== null;
     return false;
   }
 
-  onMouseDown(ndc: Vector2, pixel: Vector2, anchor: Vector3, _size: Vector3, camera: Camera, width: number, height: number): boolean {
+  onMouseDown(ndc: Vector2, pixel: Vector2, anchor: Vector3, size: Vector3, camera: Camera, width: number, height: number): boolean {
     if (!this.attached || this.isDragging()) return false;
     this.onMouseMove(ndc, camera);
     if ((this.mode === 'move' || this.mode === 'rotate') && this.cubes.handleClick()) {
@@ -196,6 +206,7 @@ export class Manipulator implements ManipulatorPort {
         return true;
       }
     }
+    if (this.mode === 'scale') return this.resize.startDrag(ndc, size, anchor);
     return false;
   }
 
@@ -217,6 +228,10 @@ export class Manipulator implements ManipulatorPort {
       this.raycaster.setFromCamera(ndc, camera);
       const r = this.rotation.drag(pixel, this.raycaster, shift, ctrlOrMeta);
       if (r) this.callbacks.onAxisRotation(r.axis, r.totalDeg);
+    } else if (this.resize.isDragging) {
+      const direction = this.resize.activeDirection;
+      const r = this.resize.drag(ndc, camera, shift, alt);
+      if (r && direction) this.callbacks.onResize?.(r.size, r.position, direction);
     }
   }
 
@@ -225,6 +240,7 @@ export class Manipulator implements ManipulatorPort {
     this.move.endDrag();
     this.plane.endDrag();
     this.rotation.endDrag();
+    this.resize.endDrag();
     if (wasMoving && this.attached && this.mode === 'move') {
       this.move.group.visible = true;
       this.plane.group.visible = true;
@@ -260,7 +276,7 @@ export class Manipulator implements ManipulatorPort {
   }
 
   isDragging(): boolean {
-    return this.move.activeAxis !== null || this.plane.activePlane !== null || this.rotation.isDragging;
+    return this.move.activeAxis !== null || this.plane.activePlane !== null || this.rotation.isDragging || this.resize.isDragging;
   }
 
   isAnyHandleHovered(): boolean {
@@ -269,7 +285,8 @@ export class Manipulator implements ManipulatorPort {
       this.plane.hoveredPlane !== null ||
       this.cubes.hovered !== null ||
       this.rotation.hoveredFreeAxis !== null ||
-      this.rotation.hoveredCubeAxis !== null
+      this.rotation.hoveredCubeAxis !== null ||
+      this.resize.hoveredDirection !== null
     );
   }
 
@@ -280,6 +297,21 @@ export class Manipulator implements ManipulatorPort {
   /** Queues a turn about the axis, played over `steps` frames. */
   animateAxisRotation(axis: GizmoAxis, totalDeg: number, steps: number): void {
     this.queue.enqueue(axis, totalDeg, steps);
+  }
+
+  // ---- resize handles ----------------------------------------------------
+
+  setResizeHandleConfig(config: ResizeHandleConfig): void {
+    this.resize.setHandleConfig(config);
+  }
+  overrideResizeState(size: Vector3, position: Vector3): void {
+    this.resize.overrideCurrentSizeAndPosition(size, position);
+  }
+  activeResizeDirection(): ResizeDirection | null {
+    return this.resize.activeDirection;
+  }
+  hoveredResizeDirection(): ResizeDirection | null {
+    return this.resize.hoveredDirection;
   }
 
   // ---- wheel and keys ------------------------------------------------------
@@ -404,12 +436,19 @@ export class Manipulator implements ManipulatorPort {
     this.plane.dispose();
     this.cubes.dispose();
     this.rotation.dispose();
+    this.resize.dispose();
     this.balloon?.dispose();
     this.balloon = null;
   }
 }
 
 const IDENTITY = new Quaternion();
+
+/** A resize handle drawn as the gizmos' arrow. */
+function resizeArrow(color: number, shaftLength: number): ArrowHandleLike {
+  const arrow = new AxisArrowHandle(color, shaftLength);
+  return { object: arrow, pickTargets: [arrow.pick], setHighlighted: (on) => arrow.setLit(on), dispose: () => disposeTree(arrow) };
+}
 /** A ray that meets nothing: clears the rotation gizmo's hover. */
 const NO_RAY = (() => {
   const r = new Raycaster();

@@ -44,6 +44,7 @@ import { SpaceNavigation, VIEW_CUBE_PX } from './viewCube';
 import { WalkthroughController, walkthroughStore } from './walkthrough';
 import { SnapRenderer } from '../tools/SnapRenderer';
 import { computeMoveSnap } from '../tools/snapMove';
+import { computeResizeSnap } from '../tools/snapResize';
 import { snapGridOf } from '../tools/snapRules';
 import { snapModelsOf } from '../tools/pickLookup';
 import { HoverTracker } from '../tools/hoverTracker';
@@ -147,6 +148,12 @@ export class EditorEngine implements SceneSink {
       (ids, distance) => this.snapMovingParts(ids, distance),
       () => this.snapDots?.hide(),
     );
+    this.drags.setResizeSnapper((mesh, face, symmetric, excludedIds, distance) => {
+      const result = computeResizeSnap(mesh, this.allMeshes(), face, distance, symmetric, excludedIds, snapModelsOf(this));
+      if (result) this.snapDots?.showSnap(result);
+      else this.snapDots?.hide();
+      return result;
+    });
     const cameras = this.cameras;
     this.walkthrough = new WalkthroughController({
       camera: this.cameras.perspective,
@@ -327,6 +334,10 @@ export class EditorEngine implements SceneSink {
     this.hover?.clear();
   }
 
+  private *allMeshes(): Generator<Object3D> {
+    for (const [, mesh] of this.registry.entries()) yield mesh;
+  }
+
   /** Moves the dragged parts onto the nearest snap point of the parts around them (or the floor grid). */
   private snapMovingParts(ids: readonly string[], cameraDistance: number): boolean {
     const moving: Object3D[] = [];
@@ -334,10 +345,7 @@ export class EditorEngine implements SceneSink {
       const mesh = this.getMesh(id);
       if (mesh) moving.push(mesh);
     }
-    const others = (function* (entries: IterableIterator<[string, Object3D]>) {
-      for (const [, mesh] of entries) yield mesh;
-    })(this.registry.entries());
-    const result = computeMoveSnap(moving, others, cameraDistance, snapGridOf(settingsStore.getState()), snapModelsOf(this));
+    const result = computeMoveSnap(moving, this.allMeshes(), cameraDistance, snapGridOf(settingsStore.getState()), snapModelsOf(this));
     if (!result) {
       this.snapDots?.hide();
       return false;

@@ -9,12 +9,18 @@ import { objectStore } from '../model/objectStore';
 import type { ModelBase } from '../model/modelBase';
 import type { ObjectEdit } from '../model/objectStore';
 import { isSnapActive } from '../tools/snapRules';
-import type { GizmoAxis, LocateContext, ManiLocate, ManipulatorCallbacks, ManipulatorPort, ToolGizmoMode } from './manipulatorPort';
+import { applyResizeDelta, findMultiResizeTargets, type MultiResizeTarget } from '../tools/snapResize';
+import type { ResizeSnapResult } from '../tools/snapPoints';
+import { minSizeForRoundEdgeCuts } from '../geometry/endCuts';
+import type { GizmoAxis, LocateContext, ManiLocate, ManipulatorCallbacks, ManipulatorPort, ResizeDirection, ToolGizmoMode } from './manipulatorPort';
 
 /** Parts shorter than this keep the gizmo at their centre. */
 export const MANI_LOCATE_MIN_LENGTH = 0.3;
 const DEFAULT_SIZE = new Vector3(0.1, 0.1, 0.1);
 const NO_ANCHOR_TYPES = new Set(['protractor', 'picture', 'textBoard']);
+/** Objects that do not grow along with a resized primary. */
+const NO_MULTI_RESIZE_TYPES = new Set(['merged', 'polygon', 'comment']);
+const ROUND_TYPES = new Set(['cylinder', 'roundBoard']);
 
 export interface DragStartState {
   position: Vector3;
@@ -30,6 +36,15 @@ export function meshObjectSize(mesh: Object3D): Vector3 {
 
 /** Offsets the selected meshes to a snap point; returns whether it snapped (snap dots are its own). */
 export type MoveSnapper = (ids: readonly string[], cameraDistance: number) => boolean;
+
+/** Snaps a resized face to the parts around it and shows the dots; null when it does not snap. */
+export type ResizeSnapper = (
+  mesh: Object3D,
+  face: ResizeDirection,
+  symmetric: boolean,
+  excludedIds: readonly string[],
+  cameraDistance: number,
+) => ResizeSnapResult | null;
 
 export interface DragEditHost {
   readonly manipulator: ManipulatorPort | null;
@@ -70,6 +85,8 @@ export class DragEdits {
   private wheelAdjusting = false;
   private moveSnapper: MoveSnapper | null = null;
   private clearSnap: (() => void) | null = null;
+  private resizeSnapper: ResizeSnapper | null = null;
+  private multiResize = new Map<ResizeDirection, MultiResizeTarget[]>();
   /** The paint panel hides the gizmos; replaceable for hosts without the left panel. */
   paintPanelOpen: () => boolean = isPaintPanelOpen;
   private readonly scratchQ = new Quaternion();
@@ -93,6 +110,7 @@ export class DragEdits {
         objectStore.getState().saveSnapshot();
         this.rotationCentre.copy(this.computeManipulatorAnchor() ?? this.rotationCentre);
       },
+      onResize: (size, position, direction) => this.handleManipulatorResize(size, position, direction),
       onRotationAnimQueueEnd: () => {
         this.commitDragTransformToStore();
         objectStore.getState().commitPendingSnapshot();
@@ -105,6 +123,10 @@ export class DragEdits {
   setMoveSnapper(snapper: MoveSnapper | null, clear: (() => void) | null = null): void {
     this.moveSnapper = snapper;
     this.clearSnap = clear;
+  }
+
+  setResizeSnapper(snapper: ResizeSnapper | null): void {
+    this.resizeSnapper = snapper;
   }
 
   get isDragActive(): boolean {
@@ -194,6 +216,10 @@ export class DragEdits {
       return;
     }
     port.setMode(mode);
+    if (mode === 'scale') {
+      const config = this.host.modelOf(primary!)?.getResizeHandleConfig();
+      if (config) port.setResizeHandleConfig?.(config);
+    }
     const anchor = this.computeManipulatorAnchor();
     if (!anchor) {
       port.detach();
@@ -245,6 +271,22 @@ export class DragEdits {
     const tool = this.tool();
     const primary = this.primaryId();
     const primaryMesh = primary ? this.host.getMesh(primary) : null;
+    this.multiResize.clear();
+    if (tool === 'scale' && ids.length > 1 && primary && primaryMesh) {
+      const others = ids.filter((id) => id !== primary && this.startStates.has(id));
+      this.multiResize = findMultiResizeTargets(
+        primaryMesh.quaternion,
+        others.map((id) => {
+          const model = this.host.modelOf(id);
+          return {
+            id,
+            quaternion: this.startStates.get(id)!.quaternion,
+            excluded: !model || NO_MULTI_RESIZE_TYPES.has(model.type),
+            symmetricAxes: model?.getResizeHandleConfig().symmetricAxes ?? { x: false, z: false },
+          };
+        }),
+      );
+    }
     if ((tool === 'move' || tool === 'rotate') && ids.length === 1) {
       this.startCentre.copy(this.computeManipulatorAnchor() ?? this.host.computeSelectionCenter(ids));
     } else if (editorStore.getState().coordSpace === 'local' && ids.length > 1 && (tool === 'move' || tool === 'rotate') && primaryMesh) {
@@ -393,6 +435,74 @@ export class DragEdits {
     this.startStates.clear();
     this.dragging = false;
     this.reattachManipulatorToSelection();
+  }
+
+  /**
+   * A resize handle moved: the primary takes the size (kept to a fixed picture
+   * ratio and to what its rim cuts allow), may snap to a part near the face, and
+   * the other selected parts facing the same way grow by as much.
+   */
+  handleManipulatorResize(requestedSize: Vector3, requestedPosition: Vector3, face: ResizeDirection): void {
+    const primary = this.primaryId();
+    const model = primary ? this.host.modelOf(primary) : null;
+    const start = primary ? this.startStates.get(primary) : undefined;
+    if (!primary || !model || !start) return;
+    const axis = face === 'xPlus' || face === 'xMinus' ? 'x' : 'z';
+    const side = face === 'xPlus' || face === 'zPlus' ? 1 : -1;
+    const config = model.getResizeHandleConfig();
+    const size = requestedSize.clone();
+    const position = requestedPosition.clone();
+    let corrected = false;
+    const picture = model as ModelBase & { aspectRatioFixed?: boolean; aspectRatio?: number };
+    if (model.type === 'picture' && picture.aspectRatioFixed && (picture.aspectRatio ?? 0) > 0) {
+      const ratio = picture.aspectRatio!;
+      if (axis === 'x') size.z = size.x / ratio;
+      else size.x = size.z * ratio;
+      // the other axis keeps its start place in the picture's own frame
+      const local = position.clone().sub(start.position).applyQuaternion(this.scratchQ.copy(start.quaternion).invert());
+      local[axis === 'x' ? 'z' : 'x'] = 0;
+      position.copy(start.position).add(local.applyQuaternion(start.quaternion));
+      corrected = true;
+    }
+    if (ROUND_TYPES.has(model.type)) {
+      const min = minSizeForRoundEdgeCuts((model as ModelBase & { roundEdgeCuts?: Parameters<typeof minSizeForRoundEdgeCuts>[0] }).roundEdgeCuts);
+      if (size[axis] < min[axis]) {
+        const change = min[axis] - size[axis];
+        size[axis] = min[axis];
+        if (!config.symmetricAxes[axis]) position.add(this.localAxis(axis, start.quaternion).multiplyScalar((change / 2) * side));
+        corrected = true;
+      }
+    }
+    const store = objectStore.getState();
+    store.updateObject(primary, { size: vec(size), position: vec(position) });
+    const mesh = this.host.getMesh(primary);
+    if (mesh && this.isSnapActive() && this.resizeSnapper) {
+      const camera = this.host.getActiveCamera();
+      const distance = (camera as { isOrthographicCamera?: boolean }).isOrthographicCamera ? 1 : camera.position.distanceTo(mesh.position);
+      const snap = this.resizeSnapper(mesh, face, config.symmetricAxes[axis], this.selectedIds(), distance);
+      if (snap) {
+        size.copy(snap.newSize);
+        position.copy(snap.newPosition);
+        store.updateObject(primary, { size: vec(size), position: vec(position) });
+        corrected = true;
+      }
+    } else {
+      this.clearSnap?.();
+    }
+    if (corrected) this.host.manipulator?.overrideResizeState?.(size, position);
+    const delta = size[axis] - start.size[axis];
+    for (const target of this.multiResize.get(face) ?? []) {
+      const from = this.startStates.get(target.id);
+      if (!from) continue;
+      const max = this.host.modelOf(target.id)?.getResizeHandleConfig().maxSize?.[target.axis];
+      const next = applyResizeDelta(target, from.size, from.position, from.quaternion, delta, max);
+      store.updateObject(target.id, { size: vec(next.size), position: vec(next.position) });
+    }
+    this.host.manipulator?.updateBalloonValue(size[axis]);
+  }
+
+  private localAxis(axis: 'x' | 'z', rotation: Quaternion): Vector3 {
+    return (axis === 'x' ? new Vector3(1, 0, 0) : new Vector3(0, 0, 1)).applyQuaternion(rotation);
   }
 
   /** Every selected object upright again, as one undo step. */
