@@ -22,6 +22,7 @@ import type {
 } from '../viewport/manipulatorPort';
 import { AxisArrowHandle, disposeTree } from './gizmoParts';
 import { ResizeGizmo, type ArrowHandleLike } from './ResizeGizmo';
+import { ProtractorAngleHandle } from './ProtractorAngleHandle';
 import { GIZMO_LAYER, SLOT_LABELS, screenConstantScale, slotOf } from './gizmoMath';
 import { LOCATE_MIN_LENGTH, ManiLocateCubes } from './maniLocateCubes';
 import { MOVE_BALLOON_POINTS, MoveGizmo, PLANE_BALLOON_POINTS, PlaneMoveGizmo } from './moveGizmo';
@@ -48,6 +49,7 @@ export class Manipulator implements ManipulatorPort {
   readonly cubes = new ManiLocateCubes();
   readonly rotation = new RotationGizmo();
   readonly resize = new ResizeGizmo(resizeArrow);
+  readonly protractor = new ProtractorAngleHandle(resizeArrow);
   readonly groups: readonly Object3D[];
   private mode: ToolGizmoMode = 'move';
   private callbacks: ManipulatorCallbacks = NO_CALLBACKS;
@@ -61,7 +63,7 @@ export class Manipulator implements ManipulatorPort {
 
   constructor() {
     this.raycaster.layers.set(GIZMO_LAYER);
-    this.groups = [this.move.group, this.plane.group, this.cubes.group, this.rotation.group, this.resize.group];
+    this.groups = [this.move.group, this.plane.group, this.cubes.group, this.rotation.group, this.resize.group, this.protractor.group];
     this.cubes.onChangeRequest = (index) => this.callbacks.onManiLocateChange(index);
     this.queue = new RotationAnimQueue({
       start: (axis) => this.callbacks.onRotationAnimQueueStart(axis),
@@ -121,6 +123,8 @@ export class Manipulator implements ManipulatorPort {
     this.cubes.hide();
     this.rotation.hide();
     this.resize.hide();
+    // a new angle rebuilds the protractor's mesh, which re-selects it: the drag goes on
+    if (!this.protractor.isDragging) this.protractor.hide();
   }
 
   update(camera: Camera): void {
@@ -169,7 +173,13 @@ export class Manipulator implements ManipulatorPort {
       }
       return this.rotation.hitTest(this.raycaster);
     }
-    if (this.mode === 'scale') return this.resize.hitTest(this.raycaster) !== null;
+    if (this.mode === 'scale') {
+      if (this.protractor.hitTest(this.raycaster)) {
+        this.resize.hitTest(NO_RAY);
+        return true;
+      }
+      return this.resize.hitTest(this.raycaster) !== null;
+    }
     return false;
   }
 
@@ -206,8 +216,26 @@ export class Manipulator implements ManipulatorPort {
         return true;
       }
     }
-    if (this.mode === 'scale') return this.resize.startDrag(ndc, size, anchor);
+    if (this.mode === 'scale') {
+      if (this.protractor.isHovered) return this.startProtractorDrag(pixel, camera, width, height);
+      return this.resize.startDrag(ndc, size, anchor);
+    }
     return false;
+  }
+
+  /** The angle is read round the protractor's centre on screen, from its projected local x axis. */
+  private startProtractorDrag(pixel: Vector2, camera: Camera, width: number, height: number): boolean {
+    const g = this.protractor.group;
+    const toScreen = (p: Vector3) => {
+      const v = p.project(camera);
+      return { x: ((v.x + 1) / 2) * width, y: ((1 - v.y) / 2) * height };
+    };
+    const centre = toScreen(g.position.clone());
+    const axisPoint = toScreen(new Vector3(1, 0, 0).applyQuaternion(g.quaternion).add(g.position));
+    // angles run from local x towards local z: clockwise on screen for a viewer on the +y side
+    const up = new Vector3(0, 1, 0).applyQuaternion(g.quaternion);
+    const flipped = up.dot(camera.getWorldPosition(new Vector3()).sub(g.position)) > 0;
+    return this.protractor.startDrag(centre, axisPoint, this.protractor.angle, flipped, { x: pixel.x, y: pixel.y });
   }
 
   onDrag(ndc: Vector2, pixel: Vector2, camera: Camera, _centre: Vector3, shift: boolean, alt: boolean, ctrlOrMeta: boolean): void {
@@ -232,6 +260,9 @@ export class Manipulator implements ManipulatorPort {
       const direction = this.resize.activeDirection;
       const r = this.resize.drag(ndc, camera, shift, alt);
       if (r && direction) this.callbacks.onResize?.(r.size, r.position, direction);
+    } else if (this.protractor.isDragging) {
+      const r = this.protractor.drag({ x: pixel.x, y: pixel.y }, shift, alt);
+      if (r) this.callbacks.onProtractorAngle?.(r.angle);
     }
   }
 
@@ -241,6 +272,7 @@ export class Manipulator implements ManipulatorPort {
     this.plane.endDrag();
     this.rotation.endDrag();
     this.resize.endDrag();
+    this.protractor.endDrag();
     if (wasMoving && this.attached && this.mode === 'move') {
       this.move.group.visible = true;
       this.plane.group.visible = true;
@@ -276,7 +308,7 @@ export class Manipulator implements ManipulatorPort {
   }
 
   isDragging(): boolean {
-    return this.move.activeAxis !== null || this.plane.activePlane !== null || this.rotation.isDragging || this.resize.isDragging;
+    return this.move.activeAxis !== null || this.plane.activePlane !== null || this.rotation.isDragging || this.resize.isDragging || this.protractor.isDragging;
   }
 
   isAnyHandleHovered(): boolean {
@@ -286,7 +318,8 @@ export class Manipulator implements ManipulatorPort {
       this.cubes.hovered !== null ||
       this.rotation.hoveredFreeAxis !== null ||
       this.rotation.hoveredCubeAxis !== null ||
-      this.resize.hoveredDirection !== null
+      this.resize.hoveredDirection !== null ||
+      this.protractor.isHovered
     );
   }
 
@@ -312,6 +345,11 @@ export class Manipulator implements ManipulatorPort {
   }
   hoveredResizeDirection(): ResizeDirection | null {
     return this.resize.hoveredDirection;
+  }
+  showProtractorHandle(position: Vector3, rotation: Quaternion, radius: number, angle: number): void {
+    if (this.mode !== 'scale') return;
+    this.protractor.show(position, rotation, radius, angle);
+    this.protractor.group.updateMatrixWorld(true);
   }
 
   // ---- wheel and keys ------------------------------------------------------
@@ -437,6 +475,7 @@ export class Manipulator implements ManipulatorPort {
     this.cubes.dispose();
     this.rotation.dispose();
     this.resize.dispose();
+    this.protractor.dispose();
     this.balloon?.dispose();
     this.balloon = null;
   }

@@ -111,6 +111,7 @@ export class DragEdits {
         this.rotationCentre.copy(this.computeManipulatorAnchor() ?? this.rotationCentre);
       },
       onResize: (size, position, direction) => this.handleManipulatorResize(size, position, direction),
+      onProtractorAngle: (angle) => this.handleProtractorAngle(angle),
       onRotationAnimQueueEnd: () => {
         this.commitDragTransformToStore();
         objectStore.getState().commitPendingSnapshot();
@@ -227,6 +228,10 @@ export class DragEdits {
     }
     const size = meshObjectSize(mesh);
     port.attach(anchor, mesh.quaternion, size, this.computeSpaceQuaternion(), this.computeRefPositionContext());
+    const model = mode === 'scale' ? this.host.modelOf(primary!) : null;
+    if (model?.type === 'protractor') {
+      port.showProtractorHandle?.(mesh.position, mesh.quaternion, size.x / 2, (model as ModelBase & { angle: number }).angle);
+    }
   }
 
   setManipulatorVisible(visible: boolean): void {
@@ -499,6 +504,14 @@ export class DragEdits {
       store.updateObject(target.id, { size: vec(next.size), position: vec(next.position) });
     }
     this.host.manipulator?.updateBalloonValue(size[axis]);
+  }
+
+  /** The protractor's angle handle moved: the new angle, live (the drag's end commits it). */
+  handleProtractorAngle(angle: number): void {
+    const primary = this.primaryId();
+    if (!primary || this.host.modelOf(primary)?.type !== 'protractor') return;
+    objectStore.getState().updateObject(primary, { angle });
+    this.host.manipulator?.updateBalloonValue(angle);
   }
 
   private localAxis(axis: 'x' | 'z', rotation: Quaternion): Vector3 {

@@ -132,6 +132,8 @@ export interface ManipulatorCallbacks {
   onRotationAnimQueueEnd(): void;
   /** A resize handle was dragged: the primary's new size and centre. */
   onResize?(size: Vector3, position: Vector3, direction: ResizeDirection): void;
+  /** The protractor's angle handle was dragged to this angle (degrees). */
+  onProtractorAngle?(angle: number): void;
 }
 
 /** The resize handles of the scale tool (managers without them leave these out). */
@@ -146,6 +148,8 @@ export interface ManipulatorResizePort {
   overrideResizeState?(size: Vector3, position: Vector3): void;
   activeResizeDirection?(): ResizeDirection | null;
   hoveredResizeDirection?(): ResizeDirection | null;
+  /** The protractor's angle handle on its arc (after attach, in the scale tool). */
+  showProtractorHandle?(position: Vector3, rotation: Quaternion, radius: number, angle: number): void;
 }
 
 export interface ManipulatorPort

@@ -161,3 +161,53 @@ describe('resize handles in the scale tool', () => {
     expect(r.position.z).toBeCloseTo(0, 9);
   });
 });
+
+describe('the protractor angle handle', () => {
+  it('shows in the scale tool and sets the angle by a drag round the arc, as one undo step', () => {
+    const id = addPart('protractor', { x: 0, y: 0.5, z: 0 }, { x: 0.3, y: 0.001, z: 0.3 });
+    objectStore.getState().commitObjectEdit(id, { angle: 45 });
+    // seen from straight above, angles on screen are the protractor's own
+    const camera = t.engine.cameras.perspective;
+    camera.position.set(0, 2.5, 0.0001);
+    camera.lookAt(0, 0.5, 0);
+    editorStore.getState().setToolMode('scale');
+    t.engine.selectObject(id);
+    render();
+    camera.position.set(0, 2.5, 0.0001);
+    camera.lookAt(0, 0.5, 0);
+    expect(gizmo.protractor.group.visible).toBe(true);
+    expect(gizmo.protractor.angle).toBe(45);
+    const r = 0.15 * 1.1;
+    const onArc = (deg: number) => {
+      const a = (deg * Math.PI) / 180;
+      return new Vector3(r * Math.cos(a), 0.5, r * Math.sin(a));
+    };
+    const tangent = new Vector3(-Math.SQRT1_2, 0, Math.SQRT1_2);
+    const at = pixelOf(onArc(45).add(tangent.multiplyScalar(0.05)));
+    const before = undoSteps();
+    mouse('mousemove', at, { buttons: 0 });
+    expect(gizmo.isAnyHandleHovered()).toBe(true);
+    mouse('mousedown', at, { button: 0, buttons: 1 });
+    expect(gizmo.isDragging()).toBe(true);
+    for (const deg of [60, 75, 90]) mouse('mousemove', pixelOf(onArc(deg)), { buttons: 1 });
+    mouse('mouseup', pixelOf(onArc(90)), { button: 0 });
+    const angle = (record(id) as unknown as { angle: number }).angle;
+    expect(angle).toBeGreaterThan(65);
+    expect(angle).toBeLessThan(100);
+    expect(Number.isInteger(angle)).toBe(true);
+    expect(undoSteps()).toBe(before + 1);
+    t.engine.performUndo();
+    expect((record(id) as unknown as { angle: number }).angle).toBe(45);
+  });
+
+  it('does not show for other parts or in other tools', () => {
+    const id = addPart('protractor', { x: 0, y: 0.5, z: 0 }, { x: 0.3, y: 0.001, z: 0.3 });
+    editorStore.getState().setToolMode('move');
+    t.engine.selectObject(id);
+    expect(gizmo.protractor.group.visible).toBe(false);
+    const board = addPart('board', { x: 1, y: 0.5, z: 0 }, { x: 0.4, y: 0.02, z: 0.3 });
+    editorStore.getState().setToolMode('scale');
+    t.engine.selectObject(board);
+    expect(gizmo.protractor.group.visible).toBe(false);
+  });
+});
