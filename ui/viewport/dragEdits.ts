@@ -87,6 +87,8 @@ export class DragEdits {
   private clearSnap: (() => void) | null = null;
   private resizeSnapper: ResizeSnapper | null = null;
   private multiResize = new Map<ResizeDirection, MultiResizeTarget[]>();
+  /** The last size the resize handle asked for, before any snap (Shift works it out again). */
+  private lastResize: { size: Vector3; position: Vector3; face: ResizeDirection } | null = null;
   /** The paint panel hides the gizmos; replaceable for hosts without the left panel. */
   paintPanelOpen: () => boolean = isPaintPanelOpen;
   private readonly scratchQ = new Quaternion();
@@ -357,7 +359,12 @@ export class DragEdits {
   updateShiftSnapCancelDuringDrag(held: boolean): void {
     if (held === this.shiftHeld) return;
     this.shiftHeld = held;
-    if (!this.dragging || this.tool() === 'scale') return;
+    if (!this.dragging) return;
+    if (this.tool() === 'scale') {
+      const last = this.lastResize;
+      if (last) this.handleManipulatorResize(last.size, last.position, last.face, true);
+      return;
+    }
     for (const [id, p] of this.beforeSnap) this.host.getMesh(id)?.position.copy(p);
     this.beforeSnap.clear();
     this.applyMoveSnap();
@@ -433,6 +440,7 @@ export class DragEdits {
     const tool = this.tool();
     if (tool === 'move' || tool === 'rotate') this.commitDragTransformToStore();
     this.beforeSnap.clear();
+    this.lastResize = null;
     this.clearSnap?.();
     this.shiftHeld = false;
     this.host.manipulator?.hideBalloon();
@@ -447,11 +455,12 @@ export class DragEdits {
    * ratio and to what its rim cuts allow), may snap to a part near the face, and
    * the other selected parts facing the same way grow by as much.
    */
-  handleManipulatorResize(requestedSize: Vector3, requestedPosition: Vector3, face: ResizeDirection): void {
+  handleManipulatorResize(requestedSize: Vector3, requestedPosition: Vector3, face: ResizeDirection, again = false): void {
     const primary = this.primaryId();
     const model = primary ? this.host.modelOf(primary) : null;
     const start = primary ? this.startStates.get(primary) : undefined;
     if (!primary || !model || !start) return;
+    this.lastResize = { size: requestedSize.clone(), position: requestedPosition.clone(), face };
     const axis = face === 'xPlus' || face === 'xMinus' ? 'x' : 'z';
     const side = face === 'xPlus' || face === 'zPlus' ? 1 : -1;
     const config = model.getResizeHandleConfig();
@@ -494,7 +503,7 @@ export class DragEdits {
     } else {
       this.clearSnap?.();
     }
-    if (corrected) this.host.manipulator?.overrideResizeState?.(size, position);
+    if (corrected || again) this.host.manipulator?.overrideResizeState?.(size, position);
     const delta = size[axis] - start.size[axis];
     for (const target of this.multiResize.get(face) ?? []) {
       const from = this.startStates.get(target.id);

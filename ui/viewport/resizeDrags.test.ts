@@ -68,7 +68,7 @@ afterEach(() => {
 });
 
 /** Drags the +x resize handle of the primary so that, unsnapped, its width grows by about dx. */
-function dragWidthBy(primary: string, dx: number): void {
+function dragWidthBy(primary: string, dx: number, init: MouseEventInit = {}, release = true): { x: number; y: number } {
   render();
   const r = record(primary);
   const s = gizmo.resize.group.scale.x;
@@ -83,8 +83,9 @@ function dragWidthBy(primary: string, dx: number): void {
   expect(gizmo.hoveredResizeDirection()).toBe('xPlus');
   mouse('mousedown', at, { button: 0, buttons: 1 });
   expect(gizmo.isDragging()).toBe(true);
-  for (let i = 1; i <= 4; i++) mouse('mousemove', { x: at.x + ((end.x - at.x) * i) / 4, y: at.y + ((end.y - at.y) * i) / 4 }, { buttons: 1 });
-  mouse('mouseup', end, { button: 0 });
+  for (let i = 1; i <= 4; i++) mouse('mousemove', { x: at.x + ((end.x - at.x) * i) / 4, y: at.y + ((end.y - at.y) * i) / 4 }, { buttons: 1, ...init });
+  if (release) mouse('mouseup', end, { button: 0 });
+  return end;
 }
 
 describe('resize handles in the scale tool', () => {
@@ -128,6 +129,22 @@ describe('resize handles in the scale tool', () => {
     const right = record(id).position.x + record(id).size.x / 2;
     if (meets) expect(right).toBeCloseTo(0.4, 9);
     else expect(Math.abs(right - 0.4)).toBeGreaterThan(0.005);
+  });
+
+  it('Shift held during a resize drops the snap; releasing it brings the snap back at once', () => {
+    const id = addPart('board', { x: 0, y: 0.5, z: 0 }, { x: 0.4, y: 0.02, z: 0.3 });
+    addPart('board', { x: 0.5, y: 0.5, z: 0 }, { x: 0.2, y: 0.02, z: 0.3 });
+    editorStore.getState().setToolMode('scale');
+    t.engine.selectObject(id);
+    const end = dragWidthBy(id, 0.185, { shiftKey: true }, false);
+    const right = () => record(id).position.x + record(id).size.x / 2;
+    expect(Math.abs(right() - 0.4)).toBeGreaterThan(0.005);
+    window.dispatchEvent(new KeyboardEvent('keyup', { key: 'Shift', code: 'ShiftLeft' }));
+    expect(right()).toBeCloseTo(0.4, 9);
+    const before = undoSteps();
+    mouse('mouseup', end, { button: 0 });
+    expect(right()).toBeCloseTo(0.4, 9);
+    expect(undoSteps()).toBe(before + 1);
   });
 
   it('a second selected board facing the same way grows by as much', () => {
