@@ -4,6 +4,7 @@
 import { Quaternion, Raycaster, Vector2, Vector3, type Camera, type Object3D } from 'three';
 import { playSfx } from '../foundation/sfx';
 import { lengthInputStep } from '../foundation/units';
+import type { ResizeHandleConfig } from '../model/modelBase';
 import type {
   BalloonAnchor,
   BalloonAnchorKind,
@@ -15,9 +16,13 @@ import type {
   LocateContext,
   ManipulatorCallbacks,
   ManipulatorPort,
+  ResizeDirection,
   ScreenPoint,
   ToolGizmoMode,
 } from '../viewport/manipulatorPort';
+import { AxisArrowHandle, disposeTree } from './gizmoParts';
+import { ResizeGizmo, type ArrowHandleLike } from './ResizeGizmo';
+import { ProtractorAngleHandle } from './ProtractorAngleHandle';
 import { GIZMO_LAYER, SLOT_LABELS, screenConstantScale, slotOf } from './gizmoMath';
 import { LOCATE_MIN_LENGTH, ManiLocateCubes } from './maniLocateCubes';
 import { MOVE_BALLOON_POINTS, MoveGizmo, PLANE_BALLOON_POINTS, PlaneMoveGizmo } from './moveGizmo';
@@ -43,6 +48,8 @@ export class Manipulator implements ManipulatorPort {
   readonly plane = new PlaneMoveGizmo();
   readonly cubes = new ManiLocateCubes();
   readonly rotation = new RotationGizmo();
+  readonly resize = new ResizeGizmo(resizeArrow);
+  readonly protractor = new ProtractorAngleHandle(resizeArrow);
   readonly groups: readonly Object3D[];
   private mode: ToolGizmoMode = 'move';
   private callbacks: ManipulatorCallbacks = NO_CALLBACKS;
@@ -56,7 +63,7 @@ export class Manipulator implements ManipulatorPort {
 
   constructor() {
     this.raycaster.layers.set(GIZMO_LAYER);
-    this.groups = [this.move.group, this.plane.group, this.cubes.group, this.rotation.group];
+    this.groups = [this.move.group, this.plane.group, this.cubes.group, this.rotation.group, this.resize.group, this.protractor.group];
     this.cubes.onChangeRequest = (index) => this.callbacks.onManiLocateChange(index);
     this.queue = new RotationAnimQueue({
       start: (axis) => this.callbacks.onRotationAnimQueueStart(axis),
@@ -96,6 +103,8 @@ export class Manipulator implements ManipulatorPort {
     } else if (this.mode === 'rotate') {
       this.rotation.setSpaceQuaternion(space);
       this.rotation.show(position);
+    } else if (this.mode === 'scale') {
+      this.resize.showWithRotation(position, rotation, size);
     }
     this.cubesWanted = (this.mode === 'move' || this.mode === 'rotate') && !!locate && size.z >= LOCATE_MIN_LENGTH;
     if (this.cubesWanted && locate) this.cubes.show(locate.meshCenter, rotation, size.z, locate.maniLocate);
@@ -113,6 +122,9 @@ export class Manipulator implements ManipulatorPort {
     this.plane.hide();
     this.cubes.hide();
     this.rotation.hide();
+    this.resize.hide();
+    // a new angle rebuilds the protractor's mesh, which re-selects it: the drag goes on
+    if (!this.protractor.isDragging) this.protractor.hide();
   }
 
   update(camera: Camera): void {
@@ -122,6 +134,7 @@ export class Manipulator implements ManipulatorPort {
     }
     if (this.plane.visible) this.plane.group.scale.setScalar(screenConstantScale(camera, this.plane.group.position));
     if (this.rotation.visible) this.rotation.group.scale.setScalar(screenConstantScale(camera, this.rotation.group.position, 1.2));
+    if (this.resize.group.visible) this.resize.updateScale(camera);
     this.cubes.updateScale(camera);
     this.queue.tick();
   }
@@ -160,10 +173,17 @@ export class Manipulator implements ManipulatorPort {
       }
       return this.rotation.hitTest(this.raycaster);
     }
+    if (this.mode === 'scale') {
+      if (this.protractor.hitTest(this.raycaster)) {
+        this.resize.hitTest(NO_RAY);
+        return true;
+      }
+      return this.resize.hitTest(this.raycaster) !== null;
+    }
     return false;
   }
 
-  onMouseDown(ndc: Vector2, pixel: Vector2, anchor: Vector3, _size: Vector3, camera: Camera, width: number, height: number): boolean {
+  onMouseDown(ndc: Vector2, pixel: Vector2, anchor: Vector3, size: Vector3, camera: Camera, width: number, height: number): boolean {
     if (!this.attached || this.isDragging()) return false;
     this.onMouseMove(ndc, camera);
     if ((this.mode === 'move' || this.mode === 'rotate') && this.cubes.handleClick()) {
@@ -196,7 +216,26 @@ export class Manipulator implements ManipulatorPort {
         return true;
       }
     }
+    if (this.mode === 'scale') {
+      if (this.protractor.isHovered) return this.startProtractorDrag(pixel, camera, width, height);
+      return this.resize.startDrag(ndc, size, anchor);
+    }
     return false;
+  }
+
+  /** The angle is read round the protractor's centre on screen, from its projected local x axis. */
+  private startProtractorDrag(pixel: Vector2, camera: Camera, width: number, height: number): boolean {
+    const g = this.protractor.group;
+    const toScreen = (p: Vector3) => {
+      const v = p.project(camera);
+      return { x: ((v.x + 1) / 2) * width, y: ((1 - v.y) / 2) * height };
+    };
+    const centre = toScreen(g.position.clone());
+    const axisPoint = toScreen(new Vector3(1, 0, 0).applyQuaternion(g.quaternion).add(g.position));
+    // angles run from local x towards local z: clockwise on screen for a viewer on the +y side
+    const up = new Vector3(0, 1, 0).applyQuaternion(g.quaternion);
+    const flipped = up.dot(camera.getWorldPosition(new Vector3()).sub(g.position)) > 0;
+    return this.protractor.startDrag(centre, axisPoint, this.protractor.angle, flipped, { x: pixel.x, y: pixel.y });
   }
 
   onDrag(ndc: Vector2, pixel: Vector2, camera: Camera, _centre: Vector3, shift: boolean, alt: boolean, ctrlOrMeta: boolean): void {
@@ -217,6 +256,13 @@ export class Manipulator implements ManipulatorPort {
       this.raycaster.setFromCamera(ndc, camera);
       const r = this.rotation.drag(pixel, this.raycaster, shift, ctrlOrMeta);
       if (r) this.callbacks.onAxisRotation(r.axis, r.totalDeg);
+    } else if (this.resize.isDragging) {
+      const direction = this.resize.activeDirection;
+      const r = this.resize.drag(ndc, camera, shift, alt);
+      if (r && direction) this.callbacks.onResize?.(r.size, r.position, direction);
+    } else if (this.protractor.isDragging) {
+      const r = this.protractor.drag({ x: pixel.x, y: pixel.y }, shift, alt);
+      if (r) this.callbacks.onProtractorAngle?.(r.angle);
     }
   }
 
@@ -225,6 +271,8 @@ export class Manipulator implements ManipulatorPort {
     this.move.endDrag();
     this.plane.endDrag();
     this.rotation.endDrag();
+    this.resize.endDrag();
+    this.protractor.endDrag();
     if (wasMoving && this.attached && this.mode === 'move') {
       this.move.group.visible = true;
       this.plane.group.visible = true;
@@ -260,7 +308,7 @@ export class Manipulator implements ManipulatorPort {
   }
 
   isDragging(): boolean {
-    return this.move.activeAxis !== null || this.plane.activePlane !== null || this.rotation.isDragging;
+    return this.move.activeAxis !== null || this.plane.activePlane !== null || this.rotation.isDragging || this.resize.isDragging || this.protractor.isDragging;
   }
 
   isAnyHandleHovered(): boolean {
@@ -269,7 +317,9 @@ export class Manipulator implements ManipulatorPort {
       this.plane.hoveredPlane !== null ||
       this.cubes.hovered !== null ||
       this.rotation.hoveredFreeAxis !== null ||
-      this.rotation.hoveredCubeAxis !== null
+      this.rotation.hoveredCubeAxis !== null ||
+      this.resize.hoveredDirection !== null ||
+      this.protractor.isHovered
     );
   }
 
@@ -280,6 +330,26 @@ export class Manipulator implements ManipulatorPort {
   /** Queues a turn about the axis, played over `steps` frames. */
   animateAxisRotation(axis: GizmoAxis, totalDeg: number, steps: number): void {
     this.queue.enqueue(axis, totalDeg, steps);
+  }
+
+  // ---- resize handles ----------------------------------------------------
+
+  setResizeHandleConfig(config: ResizeHandleConfig): void {
+    this.resize.setHandleConfig(config);
+  }
+  overrideResizeState(size: Vector3, position: Vector3): void {
+    this.resize.overrideCurrentSizeAndPosition(size, position);
+  }
+  activeResizeDirection(): ResizeDirection | null {
+    return this.resize.activeDirection;
+  }
+  hoveredResizeDirection(): ResizeDirection | null {
+    return this.resize.hoveredDirection;
+  }
+  showProtractorHandle(position: Vector3, rotation: Quaternion, radius: number, angle: number): void {
+    if (this.mode !== 'scale') return;
+    this.protractor.show(position, rotation, radius, angle);
+    this.protractor.group.updateMatrixWorld(true);
   }
 
   // ---- wheel and keys ------------------------------------------------------
@@ -404,12 +474,20 @@ export class Manipulator implements ManipulatorPort {
     this.plane.dispose();
     this.cubes.dispose();
     this.rotation.dispose();
+    this.resize.dispose();
+    this.protractor.dispose();
     this.balloon?.dispose();
     this.balloon = null;
   }
 }
 
 const IDENTITY = new Quaternion();
+
+/** A resize handle drawn as the gizmos' arrow. */
+function resizeArrow(color: number, shaftLength: number): ArrowHandleLike {
+  const arrow = new AxisArrowHandle(color, shaftLength);
+  return { object: arrow, pickTargets: [arrow.pick], setHighlighted: (on) => arrow.setLit(on), dispose: () => disposeTree(arrow) };
+}
 /** A ray that meets nothing: clears the rotation gizmo's hover. */
 const NO_RAY = (() => {
   const r = new Raycaster();

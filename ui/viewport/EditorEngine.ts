@@ -42,6 +42,13 @@ import { dropDistanceForSelection } from './selectionDrop';
 import { ViewSelection } from './viewSelection';
 import { SpaceNavigation, VIEW_CUBE_PX } from './viewCube';
 import { WalkthroughController, walkthroughStore } from './walkthrough';
+import { SnapRenderer } from '../tools/SnapRenderer';
+import { computeMoveSnap } from '../tools/snapMove';
+import { computeResizeSnap } from '../tools/snapResize';
+import { snapGridOf } from '../tools/snapRules';
+import { snapModelsOf } from '../tools/pickLookup';
+import { HoverTracker } from '../tools/hoverTracker';
+import { hoverPickOptionsFor, showsHoverTarget } from './hoverTools';
 
 export type { ManipulatorPort } from './manipulatorPort';
 export type { CommandKeyHandler } from './engineKeys';
@@ -89,6 +96,10 @@ export class EditorEngine implements SceneSink {
   private labelRenderer: CSS2DRenderer | null = null;
   private viewCube: SpaceNavigation | null = null;
   private manipulatorPort: ManipulatorPort | null = null;
+  /** The dots at the points a drag snapped to; lives while the view is mounted. */
+  private snapDots: SnapRenderer | null = null;
+  /** The hover marker under the pointer; lives while the view is mounted. */
+  private hover: HoverTracker | null = null;
   /** Where the gizmos sit and what their drags do to the selection. */
   readonly drags: DragEdits;
   private autoQuality: AutoQuality | null = null;
@@ -132,6 +143,16 @@ export class EditorEngine implements SceneSink {
       get controls() {
         return engineRef._controls;
       },
+    });
+    this.drags.setMoveSnapper(
+      (ids, distance) => this.snapMovingParts(ids, distance),
+      () => this.snapDots?.hide(),
+    );
+    this.drags.setResizeSnapper((mesh, face, symmetric, excludedIds, distance) => {
+      const result = computeResizeSnap(mesh, this.allMeshes(), face, distance, symmetric, excludedIds, snapModelsOf(this));
+      if (result) this.snapDots?.showSnap(result);
+      else this.snapDots?.hide();
+      return result;
     });
     const cameras = this.cameras;
     this.walkthrough = new WalkthroughController({
@@ -300,9 +321,50 @@ export class EditorEngine implements SceneSink {
     };
   }
 
+  showHoverAt(ndc: Vector2, width: number, height: number): string | null {
+    const hover = this.hover;
+    if (!hover) return null;
+    const tool = editorStore.getState().toolMode;
+    const target = hover.pointerMove(ndc, this.cameras.active, width, height, hoverPickOptionsFor(tool));
+    if (target && !showsHoverTarget(tool, target.kind)) hover.renderer.hide();
+    return target?.objectId ?? null;
+  }
+
+  hideHoverMarker(): void {
+    this.hover?.clear();
+  }
+
+  private *allMeshes(): Generator<Object3D> {
+    for (const [, mesh] of this.registry.entries()) yield mesh;
+  }
+
+  /** Moves the dragged parts onto the nearest snap point of the parts around them (or the floor grid). */
+  private snapMovingParts(ids: readonly string[], cameraDistance: number): boolean {
+    const moving: Object3D[] = [];
+    for (const id of ids) {
+      const mesh = this.getMesh(id);
+      if (mesh) moving.push(mesh);
+    }
+    const result = computeMoveSnap(moving, this.allMeshes(), cameraDistance, snapGridOf(settingsStore.getState()), snapModelsOf(this));
+    if (!result) {
+      this.snapDots?.hide();
+      return false;
+    }
+    for (const mesh of moving) mesh.position.add(result.offset);
+    this.snapDots?.showSnap(result);
+    return true;
+  }
+
   // ---- lifecycle ---------------------------------------------------------
 
   mount(element: HTMLElement): void {
+    this.snapDots ??= new SnapRenderer(this.stage.scene);
+    this.hover ??= new HoverTracker(this.stage.scene, {
+      get: (id) => this.getMesh(id),
+      modelOf: (id) => this.modelOf(id),
+      modelIndex: () => this.modelIndex(),
+      entries: () => this.registry.entries(),
+    });
     if (!this._renderer) this.firstMount(element);
     else this.remount(element);
   }
@@ -381,6 +443,11 @@ export class EditorEngine implements SceneSink {
     this.resizeObserver?.disconnect();
     this.resizeObserver = null;
     this.removeEventListeners();
+    this.snapDots?.dispose();
+    this.snapDots = null;
+    this.selection.hoverId = null;
+    this.hover?.dispose();
+    this.hover = null;
     this._renderer?.domElement.parentElement?.removeChild(this._renderer.domElement);
   }
 
@@ -541,6 +608,7 @@ export class EditorEngine implements SceneSink {
     const renderer = this._renderer;
     const size = renderer ? renderer.getSize(this.sizeScratch) : null;
     this.manipulatorPort?.update(camera, size?.x ?? 0, size?.y ?? 0);
+    if (size) this.hover?.updateScale(camera, size.x, size.y);
     const hooks = this.frameHooks;
     for (let i = 0; i < hooks.length; i++) hooks[i](time, camera);
     this.stage.updateFloorLift(this.walkthrough.active || !this._controls ? 1 : floorLiftScale(camera.position, target));

@@ -8,12 +8,19 @@ import { leftPanelStore } from '../model/leftPanelStore';
 import { objectStore } from '../model/objectStore';
 import type { ModelBase } from '../model/modelBase';
 import type { ObjectEdit } from '../model/objectStore';
-import type { GizmoAxis, LocateContext, ManiLocate, ManipulatorCallbacks, ManipulatorPort, ToolGizmoMode } from './manipulatorPort';
+import { isSnapActive } from '../tools/snapRules';
+import { applyResizeDelta, findMultiResizeTargets, type MultiResizeTarget } from '../tools/snapResize';
+import type { ResizeSnapResult } from '../tools/snapPoints';
+import { minSizeForRoundEdgeCuts } from '../geometry/endCuts';
+import type { GizmoAxis, LocateContext, ManiLocate, ManipulatorCallbacks, ManipulatorPort, ResizeDirection, ToolGizmoMode } from './manipulatorPort';
 
 /** Parts shorter than this keep the gizmo at their centre. */
 export const MANI_LOCATE_MIN_LENGTH = 0.3;
 const DEFAULT_SIZE = new Vector3(0.1, 0.1, 0.1);
 const NO_ANCHOR_TYPES = new Set(['protractor', 'picture', 'textBoard']);
+/** Objects that do not grow along with a resized primary. */
+const NO_MULTI_RESIZE_TYPES = new Set(['merged', 'polygon', 'comment']);
+const ROUND_TYPES = new Set(['cylinder', 'roundBoard']);
 
 export interface DragStartState {
   position: Vector3;
@@ -29,6 +36,15 @@ export function meshObjectSize(mesh: Object3D): Vector3 {
 
 /** Offsets the selected meshes to a snap point; returns whether it snapped (snap dots are its own). */
 export type MoveSnapper = (ids: readonly string[], cameraDistance: number) => boolean;
+
+/** Snaps a resized face to the parts around it and shows the dots; null when it does not snap. */
+export type ResizeSnapper = (
+  mesh: Object3D,
+  face: ResizeDirection,
+  symmetric: boolean,
+  excludedIds: readonly string[],
+  cameraDistance: number,
+) => ResizeSnapResult | null;
 
 export interface DragEditHost {
   readonly manipulator: ManipulatorPort | null;
@@ -68,6 +84,11 @@ export class DragEdits {
   private shiftHeld = false;
   private wheelAdjusting = false;
   private moveSnapper: MoveSnapper | null = null;
+  private clearSnap: (() => void) | null = null;
+  private resizeSnapper: ResizeSnapper | null = null;
+  private multiResize = new Map<ResizeDirection, MultiResizeTarget[]>();
+  /** The last size the resize handle asked for, before any snap (Shift works it out again). */
+  private lastResize: { size: Vector3; position: Vector3; face: ResizeDirection } | null = null;
   /** The paint panel hides the gizmos; replaceable for hosts without the left panel. */
   paintPanelOpen: () => boolean = isPaintPanelOpen;
   private readonly scratchQ = new Quaternion();
@@ -91,6 +112,8 @@ export class DragEdits {
         objectStore.getState().saveSnapshot();
         this.rotationCentre.copy(this.computeManipulatorAnchor() ?? this.rotationCentre);
       },
+      onResize: (size, position, direction) => this.handleManipulatorResize(size, position, direction),
+      onProtractorAngle: (angle) => this.handleProtractorAngle(angle),
       onRotationAnimQueueEnd: () => {
         this.commitDragTransformToStore();
         objectStore.getState().commitPendingSnapshot();
@@ -99,8 +122,14 @@ export class DragEdits {
     };
   }
 
-  setMoveSnapper(snapper: MoveSnapper | null): void {
+  /** `clear` takes away what the snapper showed (its dots) when a drag stops snapping or ends. */
+  setMoveSnapper(snapper: MoveSnapper | null, clear: (() => void) | null = null): void {
     this.moveSnapper = snapper;
+    this.clearSnap = clear;
+  }
+
+  setResizeSnapper(snapper: ResizeSnapper | null): void {
+    this.resizeSnapper = snapper;
   }
 
   get isDragActive(): boolean {
@@ -190,6 +219,10 @@ export class DragEdits {
       return;
     }
     port.setMode(mode);
+    if (mode === 'scale') {
+      const config = this.host.modelOf(primary!)?.getResizeHandleConfig();
+      if (config) port.setResizeHandleConfig?.(config);
+    }
     const anchor = this.computeManipulatorAnchor();
     if (!anchor) {
       port.detach();
@@ -197,6 +230,10 @@ export class DragEdits {
     }
     const size = meshObjectSize(mesh);
     port.attach(anchor, mesh.quaternion, size, this.computeSpaceQuaternion(), this.computeRefPositionContext());
+    const model = mode === 'scale' ? this.host.modelOf(primary!) : null;
+    if (model?.type === 'protractor') {
+      port.showProtractorHandle?.(mesh.position, mesh.quaternion, size.x / 2, (model as ModelBase & { angle: number }).angle);
+    }
   }
 
   setManipulatorVisible(visible: boolean): void {
@@ -241,6 +278,22 @@ export class DragEdits {
     const tool = this.tool();
     const primary = this.primaryId();
     const primaryMesh = primary ? this.host.getMesh(primary) : null;
+    this.multiResize.clear();
+    if (tool === 'scale' && ids.length > 1 && primary && primaryMesh) {
+      const others = ids.filter((id) => id !== primary && this.startStates.has(id));
+      this.multiResize = findMultiResizeTargets(
+        primaryMesh.quaternion,
+        others.map((id) => {
+          const model = this.host.modelOf(id);
+          return {
+            id,
+            quaternion: this.startStates.get(id)!.quaternion,
+            excluded: !model || NO_MULTI_RESIZE_TYPES.has(model.type),
+            symmetricAxes: model?.getResizeHandleConfig().symmetricAxes ?? { x: false, z: false },
+          };
+        }),
+      );
+    }
     if ((tool === 'move' || tool === 'rotate') && ids.length === 1) {
       this.startCentre.copy(this.computeManipulatorAnchor() ?? this.host.computeSelectionCenter(ids));
     } else if (editorStore.getState().coordSpace === 'local' && ids.length > 1 && (tool === 'move' || tool === 'rotate') && primaryMesh) {
@@ -279,9 +332,7 @@ export class DragEdits {
   }
 
   isSnapActive(): boolean {
-    if (this.wheelAdjusting) return false;
-    const on = settingsStore.getState().snapEnabled;
-    return this.shiftHeld ? !on : on;
+    return isSnapActive(settingsStore.getState(), { shift: this.shiftHeld, ctrlOrMeta: false }, this.wheelAdjusting);
   }
 
   /** Wheel steps apply without snapping. */
@@ -290,7 +341,10 @@ export class DragEdits {
   }
 
   applyMoveSnap(): void {
-    if (!this.isSnapActive() || !this.moveSnapper) return;
+    if (!this.isSnapActive() || !this.moveSnapper) {
+      this.clearSnap?.();
+      return;
+    }
     const ids = [...this.startStates.keys()];
     for (const id of ids) {
       const mesh = this.host.getMesh(id);
@@ -305,7 +359,12 @@ export class DragEdits {
   updateShiftSnapCancelDuringDrag(held: boolean): void {
     if (held === this.shiftHeld) return;
     this.shiftHeld = held;
-    if (!this.dragging || this.tool() === 'scale') return;
+    if (!this.dragging) return;
+    if (this.tool() === 'scale') {
+      const last = this.lastResize;
+      if (last) this.handleManipulatorResize(last.size, last.position, last.face, true);
+      return;
+    }
     for (const [id, p] of this.beforeSnap) this.host.getMesh(id)?.position.copy(p);
     this.beforeSnap.clear();
     this.applyMoveSnap();
@@ -381,12 +440,91 @@ export class DragEdits {
     const tool = this.tool();
     if (tool === 'move' || tool === 'rotate') this.commitDragTransformToStore();
     this.beforeSnap.clear();
+    this.lastResize = null;
+    this.clearSnap?.();
     this.shiftHeld = false;
     this.host.manipulator?.hideBalloon();
     objectStore.getState().commitPendingSnapshot();
     this.startStates.clear();
     this.dragging = false;
     this.reattachManipulatorToSelection();
+  }
+
+  /**
+   * A resize handle moved: the primary takes the size (kept to a fixed picture
+   * ratio and to what its rim cuts allow), may snap to a part near the face, and
+   * the other selected parts facing the same way grow by as much.
+   */
+  handleManipulatorResize(requestedSize: Vector3, requestedPosition: Vector3, face: ResizeDirection, again = false): void {
+    const primary = this.primaryId();
+    const model = primary ? this.host.modelOf(primary) : null;
+    const start = primary ? this.startStates.get(primary) : undefined;
+    if (!primary || !model || !start) return;
+    this.lastResize = { size: requestedSize.clone(), position: requestedPosition.clone(), face };
+    const axis = face === 'xPlus' || face === 'xMinus' ? 'x' : 'z';
+    const side = face === 'xPlus' || face === 'zPlus' ? 1 : -1;
+    const config = model.getResizeHandleConfig();
+    const size = requestedSize.clone();
+    const position = requestedPosition.clone();
+    let corrected = false;
+    const picture = model as ModelBase & { aspectRatioFixed?: boolean; aspectRatio?: number };
+    if (model.type === 'picture' && picture.aspectRatioFixed && (picture.aspectRatio ?? 0) > 0) {
+      const ratio = picture.aspectRatio!;
+      if (axis === 'x') size.z = size.x / ratio;
+      else size.x = size.z * ratio;
+      // the other axis keeps its start place in the picture's own frame
+      const local = position.clone().sub(start.position).applyQuaternion(this.scratchQ.copy(start.quaternion).invert());
+      local[axis === 'x' ? 'z' : 'x'] = 0;
+      position.copy(start.position).add(local.applyQuaternion(start.quaternion));
+      corrected = true;
+    }
+    if (ROUND_TYPES.has(model.type)) {
+      const min = minSizeForRoundEdgeCuts((model as ModelBase & { roundEdgeCuts?: Parameters<typeof minSizeForRoundEdgeCuts>[0] }).roundEdgeCuts);
+      if (size[axis] < min[axis]) {
+        const change = min[axis] - size[axis];
+        size[axis] = min[axis];
+        if (!config.symmetricAxes[axis]) position.add(this.localAxis(axis, start.quaternion).multiplyScalar((change / 2) * side));
+        corrected = true;
+      }
+    }
+    const store = objectStore.getState();
+    store.updateObject(primary, { size: vec(size), position: vec(position) });
+    const mesh = this.host.getMesh(primary);
+    if (mesh && this.isSnapActive() && this.resizeSnapper) {
+      const camera = this.host.getActiveCamera();
+      const distance = (camera as { isOrthographicCamera?: boolean }).isOrthographicCamera ? 1 : camera.position.distanceTo(mesh.position);
+      const snap = this.resizeSnapper(mesh, face, config.symmetricAxes[axis], this.selectedIds(), distance);
+      if (snap) {
+        size.copy(snap.newSize);
+        position.copy(snap.newPosition);
+        store.updateObject(primary, { size: vec(size), position: vec(position) });
+        corrected = true;
+      }
+    } else {
+      this.clearSnap?.();
+    }
+    if (corrected || again) this.host.manipulator?.overrideResizeState?.(size, position);
+    const delta = size[axis] - start.size[axis];
+    for (const target of this.multiResize.get(face) ?? []) {
+      const from = this.startStates.get(target.id);
+      if (!from) continue;
+      const max = this.host.modelOf(target.id)?.getResizeHandleConfig().maxSize?.[target.axis];
+      const next = applyResizeDelta(target, from.size, from.position, from.quaternion, delta, max);
+      store.updateObject(target.id, { size: vec(next.size), position: vec(next.position) });
+    }
+    this.host.manipulator?.updateBalloonValue(size[axis]);
+  }
+
+  /** The protractor's angle handle moved: the new angle, live (the drag's end commits it). */
+  handleProtractorAngle(angle: number): void {
+    const primary = this.primaryId();
+    if (!primary || this.host.modelOf(primary)?.type !== 'protractor') return;
+    objectStore.getState().updateObject(primary, { angle });
+    this.host.manipulator?.updateBalloonValue(angle);
+  }
+
+  private localAxis(axis: 'x' | 'z', rotation: Quaternion): Vector3 {
+    return (axis === 'x' ? new Vector3(1, 0, 0) : new Vector3(0, 0, 1)).applyQuaternion(rotation);
   }
 
   /** Every selected object upright again, as one undo step. */

@@ -130,9 +130,30 @@ export interface ManipulatorCallbacks {
   onAxisRotationDeltaStep(axis: GizmoAxis, deg: number): void;
   onRotationAnimQueueStart(axis: GizmoAxis): void;
   onRotationAnimQueueEnd(): void;
+  /** A resize handle was dragged: the primary's new size and centre. */
+  onResize?(size: Vector3, position: Vector3, direction: ResizeDirection): void;
+  /** The protractor's angle handle was dragged to this angle (degrees). */
+  onProtractorAngle?(angle: number): void;
 }
 
-export interface ManipulatorPort extends ManipulatorPointerPort, ManipulatorWheelPort, ManipulatorBalloonPort, ManipulatorHoverPort {
+/** The resize handles of the scale tool (managers without them leave these out). */
+export interface ManipulatorResizePort {
+  /** Which faces have handles, which axes grow on both sides, the largest sizes. */
+  setResizeHandleConfig?(config: {
+    visibleHandles: Record<ResizeDirection, boolean>;
+    symmetricAxes: { x: boolean; z: boolean };
+    maxSize?: { x?: number; y?: number; z?: number };
+  }): void;
+  /** The engine corrected the drag (snap, picture ratio, rim limits): the handles go on from there. */
+  overrideResizeState?(size: Vector3, position: Vector3): void;
+  activeResizeDirection?(): ResizeDirection | null;
+  hoveredResizeDirection?(): ResizeDirection | null;
+  /** The protractor's angle handle on its arc (after attach, in the scale tool). */
+  showProtractorHandle?(position: Vector3, rotation: Quaternion, radius: number, angle: number): void;
+}
+
+export interface ManipulatorPort
+  extends ManipulatorPointerPort, ManipulatorWheelPort, ManipulatorBalloonPort, ManipulatorHoverPort, ManipulatorResizePort {
   /** The handle groups, added to the scene once. */
   readonly groups: readonly Object3D[];
   setMode(mode: ToolGizmoMode): void;

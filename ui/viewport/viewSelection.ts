@@ -92,6 +92,10 @@ export interface SelectionHost {
   readonly isOrthoLocked: boolean;
   readonly controls: { enabled: boolean } | null;
   readonly drags: DragEdits;
+  /** Picks the hover target at the pointer (device coordinates) and shows its marker; its object id, or null. */
+  showHoverAt(ndc: Vector2, width: number, height: number): string | null;
+  /** Hides the hover marker and the hovered look. */
+  hideHoverMarker(): void;
   commitPendingWheelEdit(): void;
   focusOnSelection(): void;
   readonly walkthrough: { beginDrag(x: number, y: number): void; dragTo(x: number, y: number): void; endDrag(): void };
@@ -183,7 +187,6 @@ export class ViewSelection {
   applyHighlightTo(id: string, model: ModelBase): void {
     model.setPrimary(id === this.highlightedPrimary);
     model.setSelected(this.highlighted.has(id));
-    model.setHovered(id === this.hoverId);
   }
 
   attachGizmos(): void {
@@ -232,26 +235,30 @@ export class ViewSelection {
 
   // ---- hover -------------------------------------------------------------
 
+  // The hover marker owns the hovered look of the models (a face, or every part of
+  // its group); this keeps only which object is under the pointer.
   setHover(id: string | null): void {
-    if (id === this.hoverId) return;
-    if (this.hoverId) this.engine.modelOf(this.hoverId)?.setHovered(false);
     this.hoverId = id;
-    if (id) this.engine.modelOf(id)?.setHovered(true);
   }
 
   clearHover(): void {
-    this.setHover(null);
+    this.hoverId = null;
+    this.engine.hideHoverMarker();
   }
 
-  /** The object under the pointer lights up (not while a gizmo drags or the camera keys hold the mouse). */
+  /** The target under the pointer gets the hover marker (not while a gizmo drags or the camera keys hold the mouse). */
   updateHoverHighlight(clientX: number, clientY: number): void {
     const engine = this.engine;
     if (engine.manipulator?.isDragging() || engine.isCameraKeyModeActive || engine.isInteractionLocked()) {
       this.clearHover();
       return;
     }
-    if (!this.setRay(clientX, clientY)) return;
-    this.setHover(this.collectPickCandidates()[0]?.id ?? null);
+    const canvas = engine.renderer?.domElement;
+    if (!canvas) return;
+    const { rect, width, height } = canvasBox(canvas);
+    if (!(width > 0) || !(height > 0)) return;
+    const ndc = new Vector2(((clientX - rect.left) / width) * 2 - 1, -(((clientY - rect.top) / height) * 2 - 1));
+    this.hoverId = engine.showHoverAt(ndc, width, height);
   }
 
   // ---- picking -----------------------------------------------------------
