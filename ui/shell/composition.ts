@@ -4,6 +4,7 @@
 import { applyShortcutOverridesFromSettings, registerShortcutOverridesConsumer } from '../foundation/settingsStore';
 import type { AppMode } from '../model/appModeStore';
 import { linkHost } from '../platform/hostLinks';
+import { linkManipulatorBalloon } from '../tools/balloonLink';
 import { Manipulator } from '../tools/Manipulator';
 import { EditorEngine } from '../viewport/EditorEngine';
 import { applyShortcutOverrides, runShortcutKeyEvent } from './commandRegistry';
@@ -23,7 +24,10 @@ export function composeApplication(): EditorEngine {
   // keys reach the registry through the engine's key handler
   engine.setCommandKeyHandler((event, mode) => runShortcutKeyEvent(event, mode as AppMode));
   // the gizmos of the selection
-  engine.setManipulator(new Manipulator());
+  const manipulator = new Manipulator();
+  engine.setManipulator(manipulator);
+  // the value balloon beside the hovered or dragged handle
+  linkManipulatorBalloon(engine, manipulator);
   composed = engine;
   return engine;
 }

@@ -38,12 +38,13 @@ export interface ScreenPoint {
 }
 /** What the balloon edits: the engine gives it per handle. */
 export interface BalloonContext {
-  /** `length`, or a unit text such as "°". */
+  /** "length": values in metres, shown in the preferred length unit; any other unit is shown as its text, such as "°". */
   unit: string;
   currentValue: number;
   stepSize: number;
   min?: number;
   max?: number;
+  /** The change in the context's unit (metres for lengths). */
   onApplyDelta(delta: number): void;
 }
 

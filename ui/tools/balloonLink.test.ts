@@ -1,0 +1,139 @@
+// @vitest-environment happy-dom
+// The value balloon on the real engine and gizmos: hover opens it, typing edits the selection.
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { act } from 'react';
+import { Vector3 } from 'three';
+import '../foundation/testUtils';
+import { settingsStore } from '../foundation/settingsStore';
+import { editorStore } from '../model/editorStore';
+import { historyStore } from '../model/historyStore';
+import { leftPanelStore } from '../model/leftPanelStore';
+import { objectStore } from '../model/objectStore';
+import { EditorEngine } from '../viewport/EditorEngine';
+import { addPart, freshEngine, type TestEngine } from '../viewport/testEngine';
+import { linkManipulatorBalloon, type BalloonLink } from './balloonLink';
+import { Manipulator } from './Manipulator';
+
+let t: TestEngine;
+let gizmo: Manipulator;
+let link: BalloonLink;
+let frame = 0;
+
+function canvas(): HTMLCanvasElement {
+  return t.renderers[0].domElement;
+}
+
+function render(): void {
+  frame += 16;
+  act(() => t.engine.renderFrame(frame));
+}
+
+function pixelOf(p: Vector3): { x: number; y: number } {
+  const camera = t.engine.getActiveCamera();
+  camera.updateMatrixWorld();
+  const v = p.clone().project(camera);
+  return { x: ((v.x + 1) / 2) * 800, y: ((1 - v.y) / 2) * 600 };
+}
+
+function mouse(type: string, at: { x: number; y: number }, init: MouseEventInit = {}): void {
+  const target = type === 'mouseup' ? window : canvas();
+  act(() => {
+    target.dispatchEvent(new MouseEvent(type, { clientX: at.x, clientY: at.y, bubbles: true, ...init }));
+  });
+}
+
+function keyDown(key: string, target: EventTarget = window): void {
+  act(() => {
+    target.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true }));
+  });
+}
+
+function field(): HTMLInputElement | null {
+  return t.element.querySelector('.manipulator-balloon-input');
+}
+
+function typeInField(text: string): void {
+  act(() => {
+    const el = field()!;
+    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!.call(el, text);
+    el.dispatchEvent(new Event('input', { bubbles: true }));
+  });
+}
+
+const undoSteps = () => historyStore.getState().undoStack.length;
+const positionOf = (id: string) => objectStore.getState().objects.find((o) => o.id === id)!.position;
+const sizeOf = (id: string) => objectStore.getState().objects.find((o) => o.id === id)!.size;
+
+beforeEach(() => {
+  settingsStore.getState().setLengthUnit('metric');
+  t = freshEngine();
+  t.engine.mount(t.element);
+  canvas().getBoundingClientRect = () => ({ left: 0, top: 0, width: 800, height: 600, right: 800, bottom: 600, x: 0, y: 0, toJSON: () => ({}) });
+  gizmo = new Manipulator();
+  t.engine.setManipulator(gizmo);
+  link = linkManipulatorBalloon(t.engine, gizmo);
+  leftPanelStore.setState({ activeTab: 'scene', mode: 'expanded' });
+  const camera = t.engine.cameras.perspective;
+  t.engine.cameras.target.set(0, 0.5, 0);
+  camera.position.set(3, 2.5, 4);
+  camera.lookAt(0, 0.5, 0);
+  render();
+});
+
+afterEach(() => {
+  act(() => link.dispose());
+  EditorEngine.resetInstance();
+});
+
+/** Selects the part in the move tool and hovers its +x arrow (slot "z"). */
+function hoverMoveArrow(id: string): void {
+  editorStore.getState().setToolMode('move');
+  t.engine.selectObject(id);
+  render();
+  const s = gizmo.move.group.scale.x;
+  mouse('mousemove', pixelOf(gizmo.move.group.position.clone().add(new Vector3(0.25 * s, 0, 0))), { buttons: 0 });
+}
+
+describe('the value balloon on the engine', () => {
+  it('opens on a hovered arrow; typing "+10" moves the part 10 mm along it in one undo step', () => {
+    const id = addPart('lumber', { x: 0, y: 0.5, z: 0 }, { x: 0.1, y: 0.05, z: 0.2 });
+    hoverMoveArrow(id);
+    expect(link.balloon.isVisible).toBe(true);
+    expect(link.controller.currentInput).toEqual({ kind: 'move', axis: 2 });
+    const before = undoSteps();
+    keyDown('+');
+    expect(link.balloon.isExpanded).toBe(true);
+    typeInField('+10');
+    keyDown('Enter', field()!);
+    const p = positionOf(id);
+    expect(p.x).toBeCloseTo(0.01, 9);
+    expect(p.y).toBeCloseTo(0.5, 9);
+    expect(p.z).toBeCloseTo(0, 9);
+    expect(t.engine.getMesh(id)!.position.x).toBeCloseTo(0.01, 9);
+    expect(gizmo.move.group.position.x).toBeCloseTo(0.01, 9);
+    expect(undoSteps()).toBe(before + 1);
+    t.engine.performUndo();
+    expect(positionOf(id).x).toBeCloseTo(0, 9);
+    expect(sizeOf(id).x).toBeCloseTo(0.1, 9);
+  });
+
+  it('follows its handle every frame and closes when the pointer leaves the handles', () => {
+    const id = addPart('lumber', { x: 0, y: 0.5, z: 0 }, { x: 0.1, y: 0.05, z: 0.2 });
+    hoverMoveArrow(id);
+    const first = { ...link.balloon.getState().point };
+    t.engine.cameras.perspective.position.set(4, 2.5, 3);
+    t.engine.cameras.perspective.lookAt(0, 0.5, 0);
+    render();
+    expect(link.balloon.getState().point).not.toEqual(first);
+    mouse('mousemove', { x: 5, y: 5 }, { buttons: 0 });
+    expect(link.balloon.isVisible).toBe(false);
+  });
+
+  it('a typed character with no balloon showing is not taken', () => {
+    const id = addPart('lumber', { x: 0, y: 0.5, z: 0 }, { x: 0.1, y: 0.05, z: 0.2 });
+    editorStore.getState().setToolMode('move');
+    t.engine.selectObject(id);
+    render();
+    expect(gizmo.beginInputWithChar('5', false)).toBe(false);
+  });
+});
