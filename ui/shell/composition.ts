@@ -6,6 +6,7 @@ import type { AppMode } from '../model/appModeStore';
 import { linkHost } from '../platform/hostLinks';
 import { linkManipulatorBalloon } from '../tools/balloonLink';
 import { Manipulator } from '../tools/Manipulator';
+import { linkManipulatorWheel } from '../tools/wheelLink';
 import { EditorEngine } from '../viewport/EditorEngine';
 import { applyShortcutOverrides, runShortcutKeyEvent } from './commandRegistry';
 
@@ -27,7 +28,9 @@ export function composeApplication(): EditorEngine {
   const manipulator = new Manipulator();
   engine.setManipulator(manipulator);
   // the value balloon beside the hovered or dragged handle
-  linkManipulatorBalloon(engine, manipulator);
+  const balloon = linkManipulatorBalloon(engine, manipulator);
+  // wheel steps on a hovered handle, one undo step per series
+  linkManipulatorWheel(engine, manipulator, balloon.controller);
   composed = engine;
   return engine;
 }

@@ -284,6 +284,7 @@ export class Manipulator implements ManipulatorPort {
 
   // ---- wheel and keys ------------------------------------------------------
 
+  /** One wheel step on the hovered handle, reported as a drag step (the engine's wheel edits call it). */
   applyWheelAdjustment(steps: number): boolean {
     if (this.isDragging() || steps === 0) return false;
     if (this.mode === 'move' && this.move.visible && this.move.hoveredAxis !== null) {

@@ -19,6 +19,8 @@ export interface BalloonEngine {
   getMesh(id: string): Object3D | null;
   addFrameHook(hook: (time: number, camera: Camera) => void): () => void;
   reattachManipulator(): void;
+  /** Forgets the wheel's handle and total. */
+  resetWheelBalloon(): void;
   readonly drags: {
     computeManipulatorAnchor(): Vector3 | null;
     computeSpaceQuaternion(target?: Quaternion): Quaternion;
@@ -93,6 +95,7 @@ export function linkManipulatorBalloon(engine: BalloonEngine, manipulator: Manip
     applyIncrement: (input, amount) => {
       applyBalloonIncrement(host, input, amount);
     },
+    resetWheelBalloon: () => engine.resetWheelBalloon(),
   });
 
   // the canvas appears when the engine is mounted: the balloon follows it into its parent

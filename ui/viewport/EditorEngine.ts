@@ -42,6 +42,7 @@ import { dropDistanceForSelection } from './selectionDrop';
 import { ViewSelection } from './viewSelection';
 import { SpaceNavigation, VIEW_CUBE_PX } from './viewCube';
 import { WalkthroughController, walkthroughStore } from './walkthrough';
+import type { WheelEditTarget } from './wheelEdits';
 
 export type { ManipulatorPort } from './manipulatorPort';
 export type { CommandKeyHandler } from './engineKeys';
@@ -131,6 +132,9 @@ export class EditorEngine implements SceneSink {
       getActiveCamera: () => this.cameras.active,
       get controls() {
         return engineRef._controls;
+      },
+      get wheelSeriesPending() {
+        return engineRef.wheelSeriesPending;
       },
     });
     const cameras = this.cameras;
@@ -927,6 +931,17 @@ export class EditorEngine implements SceneSink {
   performRedo(): void {
     this.commitPendingWheelEdit();
     applyRedo();
+  }
+
+  /** The gizmos' side of wheel edits (plugged in with the manipulator). */
+  wheelEditTarget: WheelEditTarget | null = null;
+  setWheelEditTarget(target: WheelEditTarget | null): void {
+    this.commitPendingWheelEdit();
+    this.wheelEditTarget = target;
+  }
+  /** Forgets the wheel balloon's handle and total (a balloon opened by hover or drag). */
+  resetWheelBalloon(): void {
+    this.keys.wheelEdits.resetBalloon();
   }
 
   /** A pending wheel edit of the value balloon (plugged in by the manipulators). */

@@ -86,13 +86,6 @@ export interface ManipulatorBalloonPort {
   getPersistentBalloonAnchor(kind: BalloonAnchorKind, query: BalloonAnchorQuery): BalloonAnchor | null;
 }
 
-// ---- wheel ---------------------------------------------------------------
-
-export interface ManipulatorWheelPort {
-  /** +1 per wheel step away from the user; true when a hovered handle took it. */
-  applyWheelAdjustment(steps: number): boolean;
-}
-
 // ---- pointer -------------------------------------------------------------
 
 export interface ManipulatorPointerPort {
@@ -133,7 +126,7 @@ export interface ManipulatorCallbacks {
   onRotationAnimQueueEnd(): void;
 }
 
-export interface ManipulatorPort extends ManipulatorPointerPort, ManipulatorWheelPort, ManipulatorBalloonPort, ManipulatorHoverPort {
+export interface ManipulatorPort extends ManipulatorPointerPort, ManipulatorBalloonPort, ManipulatorHoverPort {
   /** The handle groups, added to the scene once. */
   readonly groups: readonly Object3D[];
   setMode(mode: ToolGizmoMode): void;

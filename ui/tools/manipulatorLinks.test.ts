@@ -1,8 +1,9 @@
 // @vitest-environment happy-dom
-// The value balloon on the real engine and gizmos: hover opens it, typing edits the selection.
+// The value balloon and the wheel on the real engine and gizmos: hover opens the balloon,
+// typing edits the selection, a wheel series is one undo step.
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { act } from 'react';
-import { Vector3 } from 'three';
+import { Quaternion, Vector3 } from 'three';
 import '../foundation/testUtils';
 import { settingsStore } from '../foundation/settingsStore';
 import { editorStore } from '../model/editorStore';
@@ -11,12 +12,15 @@ import { leftPanelStore } from '../model/leftPanelStore';
 import { objectStore } from '../model/objectStore';
 import { EditorEngine } from '../viewport/EditorEngine';
 import { addPart, freshEngine, type TestEngine } from '../viewport/testEngine';
+import { WHEEL_HISTORY_COMMIT_MS } from '../viewport/wheelEdits';
 import { linkManipulatorBalloon, type BalloonLink } from './balloonLink';
 import { Manipulator } from './Manipulator';
+import { linkManipulatorWheel } from './wheelLink';
 
 let t: TestEngine;
 let gizmo: Manipulator;
 let link: BalloonLink;
+let unlinkWheel: () => void;
 let frame = 0;
 
 function canvas(): HTMLCanvasElement {
@@ -62,6 +66,10 @@ function typeInField(text: string): void {
 
 const undoSteps = () => historyStore.getState().undoStack.length;
 const positionOf = (id: string) => objectStore.getState().objects.find((o) => o.id === id)!.position;
+const quaternionOf = (id: string) => {
+  const q = objectStore.getState().objects.find((o) => o.id === id)!.quaternion;
+  return new Quaternion(q.x, q.y, q.z, q.w);
+};
 const sizeOf = (id: string) => objectStore.getState().objects.find((o) => o.id === id)!.size;
 
 beforeEach(() => {
@@ -72,6 +80,7 @@ beforeEach(() => {
   gizmo = new Manipulator();
   t.engine.setManipulator(gizmo);
   link = linkManipulatorBalloon(t.engine, gizmo);
+  unlinkWheel = linkManipulatorWheel(t.engine, gizmo, link.controller);
   leftPanelStore.setState({ activeTab: 'scene', mode: 'expanded' });
   const camera = t.engine.cameras.perspective;
   t.engine.cameras.target.set(0, 0.5, 0);
@@ -81,6 +90,7 @@ beforeEach(() => {
 });
 
 afterEach(() => {
+  unlinkWheel();
   act(() => link.dispose());
   EditorEngine.resetInstance();
 });
@@ -135,5 +145,56 @@ describe('the value balloon on the engine', () => {
     t.engine.selectObject(id);
     render();
     expect(gizmo.beginInputWithChar('5', false)).toBe(false);
+  });
+});
+
+function wheel(deltaY: number): WheelEvent {
+  const event = new WheelEvent('wheel', { deltaY, bubbles: true, cancelable: true });
+  act(() => {
+    canvas().dispatchEvent(event);
+  });
+  return event;
+}
+
+describe('wheel edits on the engine', () => {
+  it('a wheel series on a move arrow writes every step into the store and is one undo step', () => {
+    const id = addPart('lumber', { x: 0, y: 0.5, z: 0 }, { x: 0.1, y: 0.05, z: 0.2 });
+    hoverMoveArrow(id);
+    const before = undoSteps();
+    for (let i = 1; i <= 3; i++) {
+      expect(wheel(-100).defaultPrevented).toBe(true);
+      expect(positionOf(id).x).toBeCloseTo(i * 0.0005, 9);
+      expect(t.engine.wheelSeriesPending).toBe(true);
+    }
+    expect(link.balloon.isVisible).toBe(true);
+    expect(link.balloon.getState().context?.currentValue).toBeCloseTo(0.0015, 9);
+    wheel(100);
+    expect(positionOf(id).x).toBeCloseTo(0.001, 9);
+    t.clock.run(WHEEL_HISTORY_COMMIT_MS + 100, 50);
+    expect(t.engine.wheelSeriesPending).toBe(false);
+    expect(undoSteps()).toBe(before + 1);
+    t.engine.performUndo();
+    expect(positionOf(id).x).toBeCloseTo(0, 9);
+    expect(t.engine.getMesh(id)!.position.x).toBeCloseTo(0, 9);
+  });
+
+  it('wheel turns on a ring play through the quarter-turn queue without cutting the series', () => {
+    const id = addPart('lumber', { x: 0, y: 0.5, z: 0 }, { x: 0.1, y: 0.05, z: 0.2 });
+    editorStore.getState().setToolMode('rotate');
+    t.engine.selectObject(id);
+    render();
+    gizmo.rotation.hoveredFreeAxis = 'y';
+    const before = undoSteps();
+    for (let i = 0; i < 4; i++) {
+      wheel(-100);
+      render();
+    }
+    const turned = quaternionOf(id).angleTo(new Quaternion()) * (180 / Math.PI);
+    expect(turned).toBeCloseTo(2, 6);
+    expect(t.engine.wheelSeriesPending).toBe(true);
+    t.clock.run(WHEEL_HISTORY_COMMIT_MS + 100, 50);
+    expect(undoSteps()).toBe(before + 1);
+    t.engine.performUndo();
+    expect(quaternionOf(id).angleTo(new Quaternion())).toBeCloseTo(0, 9);
   });
 });
