@@ -5,6 +5,7 @@ import { applyShortcutOverridesFromSettings, registerShortcutOverridesConsumer }
 import type { AppMode } from '../model/appModeStore';
 import { linkHost } from '../platform/hostLinks';
 import { linkManipulatorBalloon } from '../tools/balloonLink';
+import { linkEdgeTools } from '../tools/edgeToolLink';
 import { Manipulator } from '../tools/Manipulator';
 import { linkManipulatorWheel } from '../tools/wheelLink';
 import { EditorEngine } from '../viewport/EditorEngine';
@@ -31,6 +32,8 @@ export function composeApplication(): EditorEngine {
   const balloon = linkManipulatorBalloon(engine, manipulator);
   // wheel steps on a hovered handle, one undo step per series
   linkManipulatorWheel(engine, manipulator, balloon.controller);
+  // chamfers, roundings and end cuts in the edge tool mode
+  linkEdgeTools(engine, manipulator);
   composed = engine;
   return engine;
 }

@@ -16,11 +16,14 @@ import { WHEEL_HISTORY_COMMIT_MS } from '../viewport/wheelEdits';
 import { linkManipulatorBalloon, type BalloonLink } from './balloonLink';
 import { Manipulator } from './Manipulator';
 import { linkManipulatorWheel } from './wheelLink';
+import { linkEdgeTools, type EdgeToolLink } from './edgeToolLink';
+import type { EdgeCut } from '../model/types';
 
 let t: TestEngine;
 let gizmo: Manipulator;
 let link: BalloonLink;
 let unlinkWheel: () => void;
+let edges: EdgeToolLink;
 let frame = 0;
 
 function canvas(): HTMLCanvasElement {
@@ -81,6 +84,7 @@ beforeEach(() => {
   t.engine.setManipulator(gizmo);
   link = linkManipulatorBalloon(t.engine, gizmo);
   unlinkWheel = linkManipulatorWheel(t.engine, gizmo, link.controller);
+  edges = linkEdgeTools(t.engine, gizmo);
   leftPanelStore.setState({ activeTab: 'scene', mode: 'expanded' });
   const camera = t.engine.cameras.perspective;
   t.engine.cameras.target.set(0, 0.5, 0);
@@ -90,6 +94,7 @@ beforeEach(() => {
 });
 
 afterEach(() => {
+  edges.dispose();
   unlinkWheel();
   act(() => link.dispose());
   EditorEngine.resetInstance();
@@ -196,5 +201,72 @@ describe('wheel edits on the engine', () => {
     expect(undoSteps()).toBe(before + 1);
     t.engine.performUndo();
     expect(quaternionOf(id).angleTo(new Quaternion())).toBeCloseTo(0, 9);
+  });
+});
+
+describe('edge tools on the engine', () => {
+  const size = { x: 0.3, y: 0.045, z: 1.2 };
+  const cutsOf = (id: string) => (objectStore.getState().objects.find((o) => o.id === id)!.toPlain() as { edgeCuts?: EdgeCut[] }).edgeCuts ?? [];
+
+  function boardInEdgeMode(): string {
+    // centred at the origin: the part's own frame is the world's
+    const id = addPart('board', { x: 0, y: 0, z: 0 }, size);
+    const camera = t.engine.cameras.perspective;
+    t.engine.cameras.target.set(0.15, 0.0225, 0);
+    camera.position.set(0.15 + 1.5, 0.0225 + 1.5, 0);
+    camera.lookAt(0.15, 0.0225, 0);
+    editorStore.getState().setToolMode('edge');
+    t.engine.selectObject(id);
+    render();
+    return id;
+  }
+
+  it('a press near a board edge selects it; a cone drag then chamfers the edge in one undo step', () => {
+    const id = boardInEdgeMode();
+    expect(edges.set.activeKind()).toBe('box');
+    mouse('mousedown', pixelOf(new Vector3(0.147, 0.0225, 0)), { button: 0, buttons: 1 });
+    mouse('mouseup', pixelOf(new Vector3(0.147, 0.0225, 0)), { button: 0 });
+    expect(edges.set.box.selectedEdge()).toBe(8);
+    render();
+    const before = undoSteps();
+    const press = pixelOf(new Vector3(0.15, 0.0225 + 0.04, 0));
+    mouse('mousemove', press, { buttons: 0 });
+    mouse('mousedown', press, { button: 0, buttons: 1 });
+    expect(edges.set.isDragging()).toBe(true);
+    for (const dy of [5, 10, 15]) {
+      act(() => {
+        window.dispatchEvent(new MouseEvent('mousemove', { clientX: press.x, clientY: press.y + dy, buttons: 1 }));
+      });
+    }
+    mouse('mouseup', { x: press.x, y: press.y + 15 }, { button: 0 });
+    expect(edges.set.isDragging()).toBe(false);
+    expect(undoSteps()).toBe(before + 1);
+    const cut = cutsOf(id)[0];
+    expect(cut.edgeIndex).toBe(8);
+    expect(cut.faceADist).toBeGreaterThan(0.004);
+    t.engine.performUndo();
+    expect(cutsOf(id)).toEqual([]);
+  });
+
+  it('wheel steps on a hovered cone cut the edge; undo right after takes back the whole series', () => {
+    const id = boardInEdgeMode();
+    edges.set.box.selectEdgeByIndex(8);
+    render();
+    const cone = pixelOf(new Vector3(0.15, 0.0225 + 0.04, 0));
+    mouse('mousemove', cone, { buttons: 0 });
+    const before = undoSteps();
+    for (let i = 0; i < 3; i++) expect(wheel(-100).defaultPrevented).toBe(true);
+    expect(cutsOf(id)[0]?.edgeIndex).toBe(8);
+    t.engine.performUndo();
+    expect(cutsOf(id)).toEqual([]);
+    expect(undoSteps()).toBe(before);
+  });
+
+  it('leaving the edge mode takes the tool away', () => {
+    boardInEdgeMode();
+    expect(edges.set.activeTool()).not.toBeNull();
+    editorStore.getState().setToolMode('move');
+    render();
+    expect(edges.set.activeTool()).toBeNull();
   });
 });

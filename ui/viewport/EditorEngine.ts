@@ -951,6 +951,16 @@ export class EditorEngine implements SceneSink {
   }
   commitPendingWheelEdit(): void {
     this.wheelCommit?.();
+    for (const commit of [...this.otherWheelCommits]) commit();
+  }
+  /** Wheel series kept by a tool of its own (the edge tools): undo, redo and presses end them too. */
+  private readonly otherWheelCommits: (() => void)[] = [];
+  addWheelEditCommitter(commit: () => void): () => void {
+    this.otherWheelCommits.push(commit);
+    return () => {
+      const at = this.otherWheelCommits.indexOf(commit);
+      if (at >= 0) this.otherWheelCommits.splice(at, 1);
+    };
   }
   /** True while a wheel series holds the open undo snapshot (the rotation queue's undo brackets read it). */
   get wheelSeriesPending(): boolean {
