@@ -175,7 +175,7 @@ describe('wheel edits on the engine', () => {
     expect(link.balloon.getState().context?.currentValue).toBeCloseTo(0.0015, 9);
     wheel(100);
     expect(positionOf(id).x).toBeCloseTo(0.001, 9);
-    t.clock.run(WHEEL_HISTORY_COMMIT_MS + 100, 50);
+    act(() => t.clock.run(WHEEL_HISTORY_COMMIT_MS + 100, 50));
     expect(t.engine.wheelSeriesPending).toBe(false);
     expect(undoSteps()).toBe(before + 1);
     t.engine.performUndo();
@@ -197,7 +197,7 @@ describe('wheel edits on the engine', () => {
     const turned = quaternionOf(id).angleTo(new Quaternion()) * (180 / Math.PI);
     expect(turned).toBeCloseTo(2, 6);
     expect(t.engine.wheelSeriesPending).toBe(true);
-    t.clock.run(WHEEL_HISTORY_COMMIT_MS + 100, 50);
+    act(() => t.clock.run(WHEEL_HISTORY_COMMIT_MS + 100, 50));
     expect(undoSteps()).toBe(before + 1);
     t.engine.performUndo();
     expect(quaternionOf(id).angleTo(new Quaternion())).toBeCloseTo(0, 9);
