@@ -82,7 +82,9 @@ beforeEach(() => {
   canvas().getBoundingClientRect = () => ({ left: 0, top: 0, width: 800, height: 600, right: 800, bottom: 600, x: 0, y: 0, toJSON: () => ({}) });
   gizmo = new Manipulator();
   t.engine.setManipulator(gizmo);
-  link = linkManipulatorBalloon(t.engine, gizmo);
+  act(() => {
+    link = linkManipulatorBalloon(t.engine, gizmo);
+  });
   unlinkWheel = linkManipulatorWheel(t.engine, gizmo, link.controller);
   edges = linkEdgeTools(t.engine, gizmo);
   leftPanelStore.setState({ activeTab: 'scene', mode: 'expanded' });
