@@ -5,9 +5,11 @@ import { Raycaster, Vector2, Vector3, type Camera, type Mesh, type Object3D } fr
 import { boxEdgeEndpoints } from '../geometry/halfSpaceSolid';
 import { editorStore } from '../model/editorStore';
 import { objectStore, selectedPlainsPrimaryFirst } from '../model/objectStore';
+import type { SlantCut } from '../model/types';
 import type { RendererLike } from '../viewport/platform';
 import type { PressToolHooks } from '../viewport/viewSelection';
-import { EdgeToolSet } from './edgeToolSet';
+import { rimAtLocalPoint, slantEndAtRay } from './edgePicking';
+import { EdgeToolSet, slantSectionOf } from './edgeToolSet';
 import type { EdgeToolPointer } from './edgeToolTypes';
 import { EdgeValueLabel } from './edgeValueLabel';
 import type { Manipulator } from './Manipulator';
@@ -64,16 +66,33 @@ export function linkEdgeTools(engine: EdgeToolEngine, manipulator: Manipulator |
   };
   const unsubscribe = [objectStore.subscribe(() => (dirty = true)), editorStore.subscribe(() => (dirty = true))];
 
-  /** A press on the box part near one of its edges selects that edge. */
-  const pickBoxEdge = (pointer: EdgeToolPointer): boolean => {
+  /**
+   * A press on the part picks what it cuts: the box edge near the press, the rim on
+   * the pressed side, or the end the ray points at.
+   */
+  const pickOnPart = (pointer: EdgeToolPointer): boolean => {
     const primary = selectedPlainsPrimaryFirst()[0];
     const mesh = primary ? engine.getMesh(primary.id) : null;
-    if (!primary || !mesh || set.activeKind() !== 'box') return false;
+    const kind = set.activeKind();
+    if (!primary || !mesh || !kind) return false;
     raycaster.setFromCamera(new Vector2(pointer.ndc.x, pointer.ndc.y), pointer.camera);
+    if (kind === 'slant') {
+      const section = slantSectionOf(primary.type);
+      const cuts = (primary as { slantCuts?: SlantCut[] }).slantCuts ?? [];
+      const localRay = raycaster.ray.clone().applyMatrix4(mesh.matrixWorld.clone().invert());
+      const end = section ? slantEndAtRay(localRay, primary.size, section, cuts) : null;
+      if (!end) return false;
+      set.slant.selectEndByIndex(end.end);
+      return true;
+    }
     // outlines and labels under the part answer rays too: only its surface counts
     const hit = raycaster.intersectObject(mesh, true).find((h) => (h.object as Mesh).isMesh === true);
     if (!hit) return false;
     const local = mesh.worldToLocal(hit.point.clone());
+    if (kind === 'rim') {
+      set.rim.selectEdgeByIndex(rimAtLocalPoint(local));
+      return true;
+    }
     let best = -1;
     let bestDistance = EDGE_CLICK_TOLERANCE;
     for (let i = 0; i < 12; i++) {
@@ -118,7 +137,7 @@ export function linkEdgeTools(engine: EdgeToolEngine, manipulator: Manipulator |
         return true;
       }
       if (press === 'click') return true;
-      return pickBoxEdge(pointer);
+      return pickOnPart(pointer);
     },
   });
 

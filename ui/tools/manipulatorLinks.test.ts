@@ -264,6 +264,25 @@ describe('edge tools on the engine', () => {
     expect(undoSteps()).toBe(before);
   });
 
+  it.each([
+    ['cylinder', 'rim', 0.05, 0],
+    ['cylinder', 'rim', -0.05, 1],
+  ] as const)('a press on a %s picks the %s on the pressed side (z %s)', (type, kind, z, index) => {
+    const id = addPart(type, { x: 0, y: 0, z: 0 }, { x: 0.1, y: 0.1, z: 0.3 });
+    const camera = t.engine.cameras.perspective;
+    t.engine.cameras.target.set(0, 0, 0);
+    camera.position.set(0, 1.5, 1.5);
+    camera.lookAt(0, 0, 0);
+    editorStore.getState().setToolMode('edge');
+    t.engine.selectObject(id);
+    render();
+    expect(edges.set.activeKind()).toBe(kind);
+    const at = pixelOf(new Vector3(0, 0.05, z));
+    mouse('mousedown', at, { button: 0, buttons: 1 });
+    mouse('mouseup', at, { button: 0 });
+    expect(edges.set.rim.selectedRim()).toBe(index);
+  });
+
   it('leaving the edge mode takes the tool away', () => {
     boardInEdgeMode();
     expect(edges.set.activeTool()).not.toBeNull();
