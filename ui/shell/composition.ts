@@ -4,7 +4,10 @@
 import { applyShortcutOverridesFromSettings, registerShortcutOverridesConsumer } from '../foundation/settingsStore';
 import type { AppMode } from '../model/appModeStore';
 import { linkHost } from '../platform/hostLinks';
+import { linkManipulatorBalloon } from '../tools/balloonLink';
+import { linkEdgeTools } from '../tools/edgeToolLink';
 import { Manipulator } from '../tools/Manipulator';
+import { linkManipulatorWheel } from '../tools/wheelLink';
 import { EditorEngine } from '../viewport/EditorEngine';
 import { applyShortcutOverrides, runShortcutKeyEvent } from './commandRegistry';
 
@@ -23,7 +26,14 @@ export function composeApplication(): EditorEngine {
   // keys reach the registry through the engine's key handler
   engine.setCommandKeyHandler((event, mode) => runShortcutKeyEvent(event, mode as AppMode));
   // the gizmos of the selection
-  engine.setManipulator(new Manipulator());
+  const manipulator = new Manipulator();
+  engine.setManipulator(manipulator);
+  // the value balloon beside the hovered or dragged handle
+  const balloon = linkManipulatorBalloon(engine, manipulator);
+  // wheel steps on a hovered handle, one undo step per series
+  linkManipulatorWheel(engine, manipulator, balloon.controller);
+  // chamfers, roundings and end cuts in the edge tool mode
+  linkEdgeTools(engine, manipulator);
   composed = engine;
   return engine;
 }

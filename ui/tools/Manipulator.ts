@@ -54,6 +54,7 @@ export class Manipulator implements ManipulatorPort {
   private mode: ToolGizmoMode = 'move';
   private callbacks: ManipulatorCallbacks = NO_CALLBACKS;
   private balloon: BalloonView | null = null;
+  private edgeValueInput: ((char: string) => boolean) | null = null;
   private readonly raycaster = new Raycaster();
   private readonly queue: RotationAnimQueue;
   private attached = false;
@@ -354,6 +355,7 @@ export class Manipulator implements ManipulatorPort {
 
   // ---- wheel and keys ------------------------------------------------------
 
+  /** One wheel step on the hovered handle, reported as a drag step (the engine's wheel edits call it). */
   applyWheelAdjustment(steps: number): boolean {
     if (this.isDragging() || steps === 0) return false;
     if (this.mode === 'move' && this.move.visible && this.move.hoveredAxis !== null) {
@@ -369,8 +371,13 @@ export class Manipulator implements ManipulatorPort {
     return false;
   }
 
+  /** The edge tool's value field (plugged in with the edge tools). */
+  setEdgeValueInput(input: ((char: string) => boolean) | null): void {
+    this.edgeValueInput = input;
+  }
+
   beginInputWithChar(char: string, edgeTool: boolean): boolean {
-    if (edgeTool) return false;
+    if (edgeTool) return this.edgeValueInput?.(char) ?? false;
     return this.balloon?.beginInputWithChar(char) ?? false;
   }
 

@@ -1,22 +1,8 @@
 // The value a balloon edits, as the engine hands it over, and its texts.
 import { formatLength, resolveLengthUnit, type UnitSystem } from '../foundation/units';
+import type { BalloonContext, ScreenPoint } from '../viewport/manipulatorPort';
 
-/** Unit "length": values in metres, shown in the preferred length unit; any other unit is shown as its text. */
-export interface BalloonContext {
-  unit: string;
-  currentValue: number;
-  stepSize: number;
-  min?: number;
-  max?: number;
-  /** The change in the context's unit (metres for lengths). */
-  onApplyDelta(delta: number): void;
-}
-
-/** Where the balloon sits, in pixels of the viewport element. */
-export interface ScreenPoint {
-  x: number;
-  y: number;
-}
+export type { BalloonContext, ScreenPoint } from '../viewport/manipulatorPort';
 
 export interface BalloonState {
   visible: boolean;

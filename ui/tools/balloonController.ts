@@ -3,18 +3,14 @@
 // the gizmos and the balloon itself.
 import { Vector3 } from 'three';
 import { lengthInputStep } from '../foundation/units';
-import type { BalloonContext, ScreenPoint } from './balloonContext';
+import type { BalloonAnchor, BalloonContext, ScreenPoint } from '../viewport/manipulatorPort';
 import type { BalloonInput } from './balloonIncrements';
 import { PROTRACTOR_BALLOON_STEP_DEG, PROTRACTOR_MAX_ANGLE, PROTRACTOR_MIN_ANGLE } from './ProtractorAngleHandle';
 import { MIN_RESIZE_SIZE, resizeAxisOf } from './ResizeHandles';
 
 export const BALLOON_ROTATE_STEP_DEG = 5;
 
-/** A handle's balloon anchor in world space; the balloon is pushed away from `basePos`. */
-export interface BalloonAnchor {
-  pos: Vector3;
-  basePos?: Vector3;
-}
+export type { BalloonAnchor } from '../viewport/manipulatorPort';
 
 /** What the balloon controller asks of the manipulator. */
 export interface BalloonGizmos {

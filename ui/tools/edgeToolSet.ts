@@ -51,6 +51,11 @@ const SLANT_SECTIONS: Partial<Record<ObjectType, SlantCrossSection>> = {
   tube: 'circle', steelProfile: 'rect', waveBoard: 'sheet', wireMesh: 'sheet',
 };
 
+/** The cross-section the end-cut tool gives a part, or null for parts without end cuts. */
+export function slantSectionOf(type: ObjectType): SlantCrossSection | null {
+  return SLANT_SECTIONS[type] ?? null;
+}
+
 /** Which tool a part gets in the edge tool mode, or null for parts without cuts. */
 export function edgeToolKindOf(type: ObjectType): EdgeToolKind | null {
   if (type === 'cylinder' || type === 'roundBoard') return 'rim';

@@ -49,6 +49,7 @@ import { snapGridOf } from '../tools/snapRules';
 import { snapModelsOf } from '../tools/pickLookup';
 import { HoverTracker } from '../tools/hoverTracker';
 import { hoverPickOptionsFor, showsHoverTarget } from './hoverTools';
+import type { WheelEditTarget } from './wheelEdits';
 
 export type { ManipulatorPort } from './manipulatorPort';
 export type { CommandKeyHandler } from './engineKeys';
@@ -142,6 +143,9 @@ export class EditorEngine implements SceneSink {
       getActiveCamera: () => this.cameras.active,
       get controls() {
         return engineRef._controls;
+      },
+      get wheelSeriesPending() {
+        return engineRef.wheelSeriesPending;
       },
     });
     this.drags.setMoveSnapper(
@@ -997,6 +1001,17 @@ export class EditorEngine implements SceneSink {
     applyRedo();
   }
 
+  /** The gizmos' side of wheel edits (plugged in with the manipulator). */
+  wheelEditTarget: WheelEditTarget | null = null;
+  setWheelEditTarget(target: WheelEditTarget | null): void {
+    this.commitPendingWheelEdit();
+    this.wheelEditTarget = target;
+  }
+  /** Forgets the wheel balloon's handle and total (a balloon opened by hover or drag). */
+  resetWheelBalloon(): void {
+    this.keys.wheelEdits.resetBalloon();
+  }
+
   /** A pending wheel edit of the value balloon (plugged in by the manipulators). */
   private wheelCommit: (() => void) | null = null;
   setWheelEditCommitter(commit: (() => void) | null): void {
@@ -1004,6 +1019,16 @@ export class EditorEngine implements SceneSink {
   }
   commitPendingWheelEdit(): void {
     this.wheelCommit?.();
+    for (const commit of [...this.otherWheelCommits]) commit();
+  }
+  /** Wheel series kept by a tool of its own (the edge tools): undo, redo and presses end them too. */
+  private readonly otherWheelCommits: (() => void)[] = [];
+  addWheelEditCommitter(commit: () => void): () => void {
+    this.otherWheelCommits.push(commit);
+    return () => {
+      const at = this.otherWheelCommits.indexOf(commit);
+      if (at >= 0) this.otherWheelCommits.splice(at, 1);
+    };
   }
   /** True while a wheel series holds the open undo snapshot (the rotation queue's undo brackets read it). */
   get wheelSeriesPending(): boolean {

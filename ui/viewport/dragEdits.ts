@@ -13,6 +13,7 @@ import { applyResizeDelta, findMultiResizeTargets, type MultiResizeTarget } from
 import type { ResizeSnapResult } from '../tools/snapPoints';
 import { minSizeForRoundEdgeCuts } from '../geometry/endCuts';
 import type { GizmoAxis, LocateContext, ManiLocate, ManipulatorCallbacks, ManipulatorPort, ResizeDirection, ToolGizmoMode } from './manipulatorPort';
+import { rotationQueueUndoHandlers } from './wheelEdits';
 
 /** Parts shorter than this keep the gizmo at their centre. */
 export const MANI_LOCATE_MIN_LENGTH = 0.3;
@@ -53,6 +54,8 @@ export interface DragEditHost {
   computeSelectionCenter(ids: readonly string[]): Vector3;
   getActiveCamera(): Camera;
   readonly controls: { enabled: boolean } | null;
+  /** A wheel series holds the open undo snapshot: the quarter-turn queue must not cut it. */
+  readonly wheelSeriesPending: boolean;
 }
 
 /** Open and expanded paint tab: the gizmos step aside for the brush. */
@@ -100,6 +103,11 @@ export class DragEdits {
 
   /** The handlers the gizmos report to. */
   callbacks(): ManipulatorCallbacks {
+    const queueUndo = rotationQueueUndoHandlers(() => this.host.wheelSeriesPending, {
+      takeSnapshot: () => objectStore.getState().saveSnapshot(),
+      writeTransformsToStore: () => this.commitDragTransformToStore(),
+      commitSnapshot: () => objectStore.getState().commitPendingSnapshot(),
+    });
     return {
       onPositionChange: (p) => this.handleManipulatorMove(p),
       onAxisRotation: (axis, deg) => this.handleManipulatorRotation(axis, deg),
@@ -109,14 +117,13 @@ export class DragEdits {
       },
       onAxisRotationDeltaStep: (axis, deg) => this.handleManipulatorRotationDeltaStep(axis, deg),
       onRotationAnimQueueStart: () => {
-        objectStore.getState().saveSnapshot();
+        queueUndo.onStart();
         this.rotationCentre.copy(this.computeManipulatorAnchor() ?? this.rotationCentre);
       },
       onResize: (size, position, direction) => this.handleManipulatorResize(size, position, direction),
       onProtractorAngle: (angle) => this.handleProtractorAngle(angle),
       onRotationAnimQueueEnd: () => {
-        this.commitDragTransformToStore();
-        objectStore.getState().commitPendingSnapshot();
+        queueUndo.onEnd();
         this.reattachManipulatorToSelection();
       },
     };
@@ -301,6 +308,12 @@ export class DragEdits {
     } else {
       this.startCentre.copy(this.host.computeSelectionCenter(ids));
     }
+  }
+
+  /** A wheel step is over: the next one starts from where the selection is then. */
+  clearDragStartStates(): void {
+    this.startStates.clear();
+    this.beforeSnap.clear();
   }
 
   /** The centre the gizmo drags from (the engine hands it back on every drag event). */

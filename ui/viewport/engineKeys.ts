@@ -13,7 +13,7 @@ import type { ManipulatorPort } from './manipulatorPort';
 import { applyWheelAction, cameraKeyOf, wheelAction, type CameraKeys } from './navigation';
 import type { WalkthroughController } from './walkthrough';
 import { walkthroughStore } from './walkthrough';
-import { isWheelEditTarget, WheelEdits } from './wheelEdits';
+import { isWheelEditTarget, WheelEdits, type WheelEditTarget } from './wheelEdits';
 
 /** The command registry's key handling: true when a command took the key. */
 export type CommandKeyHandler = (event: KeyboardEvent, appMode: string) => boolean;
@@ -28,6 +28,8 @@ export interface KeysHost {
   readonly cameraKeys: CameraKeys;
   readonly clock: FrameClock;
   performRedo(): void;
+  /** The gizmos' side of wheel edits (plugged in with the manipulator). */
+  readonly wheelEditTarget: WheelEditTarget | null;
   /** Where undo, redo and unmount end a pending wheel series. */
   setWheelEditCommitter(commit: (() => void) | null): void;
 }
@@ -53,6 +55,7 @@ export class EngineKeys {
 
   constructor(private readonly host: KeysHost) {
     this.wheelEdits = new WheelEdits(host.clock, () => {
+      if (host.wheelEditTarget) return host.wheelEditTarget;
       const port = host.manipulator;
       return isWheelEditTarget(port) ? port : null;
     });

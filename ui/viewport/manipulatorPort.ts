@@ -38,12 +38,13 @@ export interface ScreenPoint {
 }
 /** What the balloon edits: the engine gives it per handle. */
 export interface BalloonContext {
-  /** `length`, or a unit text such as "°". */
+  /** "length": values in metres, shown in the preferred length unit; any other unit is shown as its text, such as "°". */
   unit: string;
   currentValue: number;
   stepSize: number;
   min?: number;
   max?: number;
+  /** The change in the context's unit (metres for lengths). */
   onApplyDelta(delta: number): void;
 }
 
@@ -83,13 +84,6 @@ export interface ManipulatorBalloonPort {
   getActiveBalloonAnchor(): BalloonAnchor | null;
   getHoverBalloonAnchor(): BalloonAnchor | null;
   getPersistentBalloonAnchor(kind: BalloonAnchorKind, query: BalloonAnchorQuery): BalloonAnchor | null;
-}
-
-// ---- wheel ---------------------------------------------------------------
-
-export interface ManipulatorWheelPort {
-  /** +1 per wheel step away from the user; true when a hovered handle took it. */
-  applyWheelAdjustment(steps: number): boolean;
 }
 
 // ---- pointer -------------------------------------------------------------
@@ -153,7 +147,7 @@ export interface ManipulatorResizePort {
 }
 
 export interface ManipulatorPort
-  extends ManipulatorPointerPort, ManipulatorWheelPort, ManipulatorBalloonPort, ManipulatorHoverPort, ManipulatorResizePort {
+  extends ManipulatorPointerPort, ManipulatorBalloonPort, ManipulatorHoverPort, ManipulatorResizePort {
   /** The handle groups, added to the scene once. */
   readonly groups: readonly Object3D[];
   setMode(mode: ToolGizmoMode): void;

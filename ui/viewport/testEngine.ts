@@ -140,7 +140,6 @@ export function inertManipulator(overrides: Partial<ManipulatorPort> = {}): Mani
     consumeEdgeClickHandled: no,
     isAnyHandleHovered: no,
     isRotationAnimating: no,
-    applyWheelAdjustment: no,
     attachBalloonTo: nothing,
     showBalloon: nothing,
     updateBalloonValue: nothing,

@@ -1,0 +1,198 @@
+// Joins the edge tools to the engine's `edge` tool mode: the tool of the primary
+// selection is shown on it, pointer, wheel and typed input reach it, its value label
+// floats over the canvas, and leaving the mode takes it away.
+import { Raycaster, Vector2, Vector3, type Camera, type Mesh, type Object3D } from 'three';
+import { boxEdgeEndpoints } from '../geometry/halfSpaceSolid';
+import { editorStore } from '../model/editorStore';
+import { objectStore, selectedPlainsPrimaryFirst } from '../model/objectStore';
+import type { SlantCut } from '../model/types';
+import type { RendererLike } from '../viewport/platform';
+import type { PressToolHooks } from '../viewport/viewSelection';
+import { rimAtLocalPoint, slantEndAtRay } from './edgePicking';
+import { EdgeToolSet, slantSectionOf } from './edgeToolSet';
+import type { EdgeToolPointer } from './edgeToolTypes';
+import { EdgeValueLabel } from './edgeValueLabel';
+import type { Manipulator } from './Manipulator';
+
+/** A press this near a box edge (metres) selects it. */
+export const EDGE_CLICK_TOLERANCE = 0.01;
+
+/** What the edge tools need of the engine. */
+export interface EdgeToolEngine {
+  readonly renderer: RendererLike | null;
+  readonly controls: { enabled: boolean } | null;
+  readonly stage: { readonly scene: Object3D };
+  readonly selection: { setPressToolHooks(hooks: PressToolHooks): void };
+  getActiveCamera(): Camera;
+  getMesh(id: string): Object3D | null;
+  addFrameHook(hook: (time: number, camera: Camera) => void): () => void;
+  /** Undo, redo and unmount end the edge tools' wheel series first. */
+  addWheelEditCommitter(commit: () => void): () => void;
+}
+
+export interface EdgeToolLink {
+  readonly set: EdgeToolSet;
+  readonly label: EdgeValueLabel;
+  dispose(): void;
+}
+
+const inEdgeMode = () => editorStore.getState().toolMode === 'edge';
+
+export function linkEdgeTools(engine: EdgeToolEngine, manipulator: Manipulator | null): EdgeToolLink {
+  let dirty = true;
+  const set = new EdgeToolSet({ store: () => objectStore.getState(), onChanged: () => (dirty = true) });
+  for (const o of set.objects()) engine.stage.scene.add(o);
+  const label = new EdgeValueLabel(set);
+  const size = new Vector2();
+  const raycaster = new Raycaster();
+
+  const pointerOf = (e: MouseEvent): EdgeToolPointer | null => {
+    const renderer = engine.renderer;
+    if (!renderer) return null;
+    const r = renderer.domElement.getBoundingClientRect();
+    const { x: width, y: height } = renderer.getSize(size);
+    if (!(width > 0 && height > 0)) return null;
+    const pixel = { x: e.clientX - r.left, y: e.clientY - r.top };
+    const camera = engine.getActiveCamera();
+    camera.updateMatrixWorld();
+    return { ndc: { x: (pixel.x / width) * 2 - 1, y: 1 - (pixel.y / height) * 2 }, pixel, camera, width, height, shift: e.shiftKey };
+  };
+
+  // the tool follows the primary selection while the mode is on
+  const sync = () => {
+    dirty = false;
+    const primary = inEdgeMode() ? (selectedPlainsPrimaryFirst()[0] ?? null) : null;
+    if (!primary || !set.attach(primary)) set.detach();
+  };
+  const unsubscribe = [objectStore.subscribe(() => (dirty = true)), editorStore.subscribe(() => (dirty = true))];
+
+  /**
+   * A press on the part picks what it cuts: the box edge near the press, the rim on
+   * the pressed side, or the end the ray points at.
+   */
+  const pickOnPart = (pointer: EdgeToolPointer): boolean => {
+    const primary = selectedPlainsPrimaryFirst()[0];
+    const mesh = primary ? engine.getMesh(primary.id) : null;
+    const kind = set.activeKind();
+    if (!primary || !mesh || !kind) return false;
+    raycaster.setFromCamera(new Vector2(pointer.ndc.x, pointer.ndc.y), pointer.camera);
+    if (kind === 'slant') {
+      const section = slantSectionOf(primary.type);
+      const cuts = (primary as { slantCuts?: SlantCut[] }).slantCuts ?? [];
+      const localRay = raycaster.ray.clone().applyMatrix4(mesh.matrixWorld.clone().invert());
+      const end = section ? slantEndAtRay(localRay, primary.size, section, cuts) : null;
+      if (!end) return false;
+      set.slant.selectEndByIndex(end.end);
+      return true;
+    }
+    // outlines and labels under the part answer rays too: only its surface counts
+    const hit = raycaster.intersectObject(mesh, true).find((h) => (h.object as Mesh).isMesh === true);
+    if (!hit) return false;
+    const local = mesh.worldToLocal(hit.point.clone());
+    if (kind === 'rim') {
+      set.rim.selectEdgeByIndex(rimAtLocalPoint(local));
+      return true;
+    }
+    let best = -1;
+    let bestDistance = EDGE_CLICK_TOLERANCE;
+    for (let i = 0; i < 12; i++) {
+      const ends = boxEdgeEndpoints(i, primary.size);
+      if (!ends) continue;
+      const [p, q] = ends.map((v) => new Vector3(v.x, v.y, v.z));
+      const along = q.clone().sub(p);
+      const t = Math.min(1, Math.max(0, local.clone().sub(p).dot(along) / along.lengthSq()));
+      const d = local.distanceTo(p.clone().addScaledVector(along, t));
+      if (d < bestDistance) {
+        bestDistance = d;
+        best = i;
+      }
+    }
+    if (best < 0) return false;
+    set.box.selectEdgeByIndex(best);
+    return true;
+  };
+
+  // a cone drag owns the pointer until the release
+  const onDragMove = (e: MouseEvent) => {
+    const pointer = pointerOf(e);
+    if (pointer) set.onDrag(pointer);
+  };
+  const endDrag = () => {
+    window.removeEventListener('mousemove', onDragMove);
+    window.removeEventListener('mouseup', endDrag);
+    set.onMouseUp();
+    if (engine.controls) engine.controls.enabled = true;
+  };
+
+  engine.selection.setPressToolHooks({
+    edgePress: (e) => {
+      if (dirty) sync();
+      const pointer = pointerOf(e);
+      if (!pointer || !set.activeTool()) return false;
+      const press = set.onMouseDown(pointer);
+      if (press === 'drag') {
+        if (engine.controls) engine.controls.enabled = false;
+        window.addEventListener('mousemove', onDragMove);
+        window.addEventListener('mouseup', endDrag);
+        return true;
+      }
+      if (press === 'click') return true;
+      return pickOnPart(pointer);
+    },
+  });
+
+  let canvas: HTMLCanvasElement | null = null;
+  const onHover = (e: MouseEvent) => {
+    if (e.buttons !== 0 || set.isDragging() || !inEdgeMode()) return;
+    const pointer = pointerOf(e);
+    if (pointer && set.onMouseMove(pointer) && engine.renderer) engine.renderer.domElement.style.cursor = 'pointer';
+  };
+  // the wheel over a hovered cone edits its distance instead of zooming
+  const onWheel = (e: WheelEvent) => {
+    if (!canvas || e.target !== canvas || !inEdgeMode() || !set.isHoveringCone()) return;
+    if (!set.applyWheelAdjustment(e.deltaY < 0 ? 1 : -1)) return;
+    e.preventDefault();
+    e.stopImmediatePropagation();
+  };
+  window.addEventListener('wheel', onWheel, { capture: true, passive: false });
+  const follow = () => {
+    const next = engine.renderer?.domElement ?? null;
+    if (next !== canvas) {
+      canvas?.removeEventListener('mousemove', onHover);
+      canvas = next;
+      canvas?.addEventListener('mousemove', onHover);
+    }
+    const parent = canvas?.parentElement;
+    if (parent && label.element.parentElement !== parent) parent.appendChild(label.element);
+  };
+
+  const removeCommitter = engine.addWheelEditCommitter(() => set.commitPendingWheel());
+  manipulator?.setEdgeValueInput((char) => inEdgeMode() && set.beginHoveredValueInputWithChar(char));
+
+  const removeFrameHook = engine.addFrameHook((_time, camera) => {
+    follow();
+    if (dirty) sync();
+    const renderer = engine.renderer;
+    if (!renderer) return;
+    const { x: width, y: height } = renderer.getSize(size);
+    set.updateScale(camera, width, height);
+    label.render(camera, width, height);
+  });
+
+  return {
+    set,
+    label,
+    dispose: () => {
+      removeFrameHook();
+      removeCommitter();
+      for (const u of unsubscribe) u();
+      window.removeEventListener('wheel', onWheel, { capture: true });
+      canvas?.removeEventListener('mousemove', onHover);
+      engine.selection.setPressToolHooks({});
+      manipulator?.setEdgeValueInput(null);
+      for (const o of set.objects()) o.removeFromParent();
+      set.dispose();
+      label.dispose();
+    },
+  };
+}

@@ -1,0 +1,293 @@
+// @vitest-environment happy-dom
+// The value balloon and the wheel on the real engine and gizmos: hover opens the balloon,
+// typing edits the selection, a wheel series is one undo step.
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { act } from 'react';
+import { Quaternion, Vector3 } from 'three';
+import '../foundation/testUtils';
+import { settingsStore } from '../foundation/settingsStore';
+import { editorStore } from '../model/editorStore';
+import { historyStore } from '../model/historyStore';
+import { leftPanelStore } from '../model/leftPanelStore';
+import { objectStore } from '../model/objectStore';
+import { EditorEngine } from '../viewport/EditorEngine';
+import { addPart, freshEngine, type TestEngine } from '../viewport/testEngine';
+import { WHEEL_HISTORY_COMMIT_MS } from '../viewport/wheelEdits';
+import { linkManipulatorBalloon, type BalloonLink } from './balloonLink';
+import { Manipulator } from './Manipulator';
+import { linkManipulatorWheel } from './wheelLink';
+import { linkEdgeTools, type EdgeToolLink } from './edgeToolLink';
+import type { EdgeCut } from '../model/types';
+
+let t: TestEngine;
+let gizmo: Manipulator;
+let link: BalloonLink;
+let unlinkWheel: () => void;
+let edges: EdgeToolLink;
+let frame = 0;
+
+function canvas(): HTMLCanvasElement {
+  return t.renderers[0].domElement;
+}
+
+function render(): void {
+  frame += 16;
+  act(() => t.engine.renderFrame(frame));
+}
+
+function pixelOf(p: Vector3): { x: number; y: number } {
+  const camera = t.engine.getActiveCamera();
+  camera.updateMatrixWorld();
+  const v = p.clone().project(camera);
+  return { x: ((v.x + 1) / 2) * 800, y: ((1 - v.y) / 2) * 600 };
+}
+
+function mouse(type: string, at: { x: number; y: number }, init: MouseEventInit = {}): void {
+  const target = type === 'mouseup' ? window : canvas();
+  act(() => {
+    target.dispatchEvent(new MouseEvent(type, { clientX: at.x, clientY: at.y, bubbles: true, ...init }));
+  });
+}
+
+function keyDown(key: string, target: EventTarget = window): void {
+  act(() => {
+    target.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true }));
+  });
+}
+
+function field(): HTMLInputElement | null {
+  return t.element.querySelector('.manipulator-balloon-input');
+}
+
+function typeInField(text: string): void {
+  act(() => {
+    const el = field()!;
+    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!.call(el, text);
+    el.dispatchEvent(new Event('input', { bubbles: true }));
+  });
+}
+
+const undoSteps = () => historyStore.getState().undoStack.length;
+const positionOf = (id: string) => objectStore.getState().objects.find((o) => o.id === id)!.position;
+const quaternionOf = (id: string) => {
+  const q = objectStore.getState().objects.find((o) => o.id === id)!.quaternion;
+  return new Quaternion(q.x, q.y, q.z, q.w);
+};
+const sizeOf = (id: string) => objectStore.getState().objects.find((o) => o.id === id)!.size;
+
+beforeEach(() => {
+  settingsStore.getState().setLengthUnit('metric');
+  t = freshEngine();
+  t.engine.mount(t.element);
+  canvas().getBoundingClientRect = () => ({ left: 0, top: 0, width: 800, height: 600, right: 800, bottom: 600, x: 0, y: 0, toJSON: () => ({}) });
+  gizmo = new Manipulator();
+  t.engine.setManipulator(gizmo);
+  act(() => {
+    link = linkManipulatorBalloon(t.engine, gizmo);
+  });
+  unlinkWheel = linkManipulatorWheel(t.engine, gizmo, link.controller);
+  edges = linkEdgeTools(t.engine, gizmo);
+  leftPanelStore.setState({ activeTab: 'scene', mode: 'expanded' });
+  const camera = t.engine.cameras.perspective;
+  t.engine.cameras.target.set(0, 0.5, 0);
+  camera.position.set(3, 2.5, 4);
+  camera.lookAt(0, 0.5, 0);
+  render();
+});
+
+afterEach(() => {
+  edges.dispose();
+  unlinkWheel();
+  act(() => link.dispose());
+  EditorEngine.resetInstance();
+});
+
+/** Selects the part in the move tool and hovers its +x arrow (slot "z"). */
+function hoverMoveArrow(id: string): void {
+  editorStore.getState().setToolMode('move');
+  t.engine.selectObject(id);
+  render();
+  const s = gizmo.move.group.scale.x;
+  mouse('mousemove', pixelOf(gizmo.move.group.position.clone().add(new Vector3(0.25 * s, 0, 0))), { buttons: 0 });
+}
+
+describe('the value balloon on the engine', () => {
+  it('opens on a hovered arrow; typing "+10" moves the part 10 mm along it in one undo step', () => {
+    const id = addPart('lumber', { x: 0, y: 0.5, z: 0 }, { x: 0.1, y: 0.05, z: 0.2 });
+    hoverMoveArrow(id);
+    expect(link.balloon.isVisible).toBe(true);
+    expect(link.controller.currentInput).toEqual({ kind: 'move', axis: 2 });
+    const before = undoSteps();
+    keyDown('+');
+    expect(link.balloon.isExpanded).toBe(true);
+    typeInField('+10');
+    keyDown('Enter', field()!);
+    const p = positionOf(id);
+    expect(p.x).toBeCloseTo(0.01, 9);
+    expect(p.y).toBeCloseTo(0.5, 9);
+    expect(p.z).toBeCloseTo(0, 9);
+    expect(t.engine.getMesh(id)!.position.x).toBeCloseTo(0.01, 9);
+    expect(gizmo.move.group.position.x).toBeCloseTo(0.01, 9);
+    expect(undoSteps()).toBe(before + 1);
+    t.engine.performUndo();
+    expect(positionOf(id).x).toBeCloseTo(0, 9);
+    expect(sizeOf(id).x).toBeCloseTo(0.1, 9);
+  });
+
+  it('follows its handle every frame and closes when the pointer leaves the handles', () => {
+    const id = addPart('lumber', { x: 0, y: 0.5, z: 0 }, { x: 0.1, y: 0.05, z: 0.2 });
+    hoverMoveArrow(id);
+    const first = { ...link.balloon.getState().point };
+    t.engine.cameras.perspective.position.set(4, 2.5, 3);
+    t.engine.cameras.perspective.lookAt(0, 0.5, 0);
+    render();
+    expect(link.balloon.getState().point).not.toEqual(first);
+    mouse('mousemove', { x: 5, y: 5 }, { buttons: 0 });
+    expect(link.balloon.isVisible).toBe(false);
+  });
+
+  it('a typed character with no balloon showing is not taken', () => {
+    const id = addPart('lumber', { x: 0, y: 0.5, z: 0 }, { x: 0.1, y: 0.05, z: 0.2 });
+    editorStore.getState().setToolMode('move');
+    t.engine.selectObject(id);
+    render();
+    expect(gizmo.beginInputWithChar('5', false)).toBe(false);
+  });
+});
+
+function wheel(deltaY: number): WheelEvent {
+  const event = new WheelEvent('wheel', { deltaY, bubbles: true, cancelable: true });
+  act(() => {
+    canvas().dispatchEvent(event);
+  });
+  return event;
+}
+
+describe('wheel edits on the engine', () => {
+  it('a wheel series on a move arrow writes every step into the store and is one undo step', () => {
+    const id = addPart('lumber', { x: 0, y: 0.5, z: 0 }, { x: 0.1, y: 0.05, z: 0.2 });
+    hoverMoveArrow(id);
+    const before = undoSteps();
+    for (let i = 1; i <= 3; i++) {
+      expect(wheel(-100).defaultPrevented).toBe(true);
+      expect(positionOf(id).x).toBeCloseTo(i * 0.0005, 9);
+      expect(t.engine.wheelSeriesPending).toBe(true);
+    }
+    expect(link.balloon.isVisible).toBe(true);
+    expect(link.balloon.getState().context?.currentValue).toBeCloseTo(0.0015, 9);
+    wheel(100);
+    expect(positionOf(id).x).toBeCloseTo(0.001, 9);
+    act(() => t.clock.run(WHEEL_HISTORY_COMMIT_MS + 100, 50));
+    expect(t.engine.wheelSeriesPending).toBe(false);
+    expect(undoSteps()).toBe(before + 1);
+    t.engine.performUndo();
+    expect(positionOf(id).x).toBeCloseTo(0, 9);
+    expect(t.engine.getMesh(id)!.position.x).toBeCloseTo(0, 9);
+  });
+
+  it('wheel turns on a ring play through the quarter-turn queue without cutting the series', () => {
+    const id = addPart('lumber', { x: 0, y: 0.5, z: 0 }, { x: 0.1, y: 0.05, z: 0.2 });
+    editorStore.getState().setToolMode('rotate');
+    t.engine.selectObject(id);
+    render();
+    gizmo.rotation.hoveredFreeAxis = 'y';
+    const before = undoSteps();
+    for (let i = 0; i < 4; i++) {
+      wheel(-100);
+      render();
+    }
+    const turned = quaternionOf(id).angleTo(new Quaternion()) * (180 / Math.PI);
+    expect(turned).toBeCloseTo(2, 6);
+    expect(t.engine.wheelSeriesPending).toBe(true);
+    act(() => t.clock.run(WHEEL_HISTORY_COMMIT_MS + 100, 50));
+    expect(undoSteps()).toBe(before + 1);
+    t.engine.performUndo();
+    expect(quaternionOf(id).angleTo(new Quaternion())).toBeCloseTo(0, 9);
+  });
+});
+
+describe('edge tools on the engine', () => {
+  const size = { x: 0.3, y: 0.045, z: 1.2 };
+  const cutsOf = (id: string) => (objectStore.getState().objects.find((o) => o.id === id)!.toPlain() as { edgeCuts?: EdgeCut[] }).edgeCuts ?? [];
+
+  function boardInEdgeMode(): string {
+    // centred at the origin: the part's own frame is the world's
+    const id = addPart('board', { x: 0, y: 0, z: 0 }, size);
+    const camera = t.engine.cameras.perspective;
+    t.engine.cameras.target.set(0.15, 0.0225, 0);
+    camera.position.set(0.15 + 1.5, 0.0225 + 1.5, 0);
+    camera.lookAt(0.15, 0.0225, 0);
+    editorStore.getState().setToolMode('edge');
+    t.engine.selectObject(id);
+    render();
+    return id;
+  }
+
+  it('a press near a board edge selects it; a cone drag then chamfers the edge in one undo step', () => {
+    const id = boardInEdgeMode();
+    expect(edges.set.activeKind()).toBe('box');
+    mouse('mousedown', pixelOf(new Vector3(0.147, 0.0225, 0)), { button: 0, buttons: 1 });
+    mouse('mouseup', pixelOf(new Vector3(0.147, 0.0225, 0)), { button: 0 });
+    expect(edges.set.box.selectedEdge()).toBe(8);
+    render();
+    const before = undoSteps();
+    const press = pixelOf(new Vector3(0.15, 0.0225 + 0.04, 0));
+    mouse('mousemove', press, { buttons: 0 });
+    mouse('mousedown', press, { button: 0, buttons: 1 });
+    expect(edges.set.isDragging()).toBe(true);
+    for (const dy of [5, 10, 15]) {
+      act(() => {
+        window.dispatchEvent(new MouseEvent('mousemove', { clientX: press.x, clientY: press.y + dy, buttons: 1 }));
+      });
+    }
+    mouse('mouseup', { x: press.x, y: press.y + 15 }, { button: 0 });
+    expect(edges.set.isDragging()).toBe(false);
+    expect(undoSteps()).toBe(before + 1);
+    const cut = cutsOf(id)[0];
+    expect(cut.edgeIndex).toBe(8);
+    expect(cut.faceADist).toBeGreaterThan(0.004);
+    t.engine.performUndo();
+    expect(cutsOf(id)).toEqual([]);
+  });
+
+  it('wheel steps on a hovered cone cut the edge; undo right after takes back the whole series', () => {
+    const id = boardInEdgeMode();
+    edges.set.box.selectEdgeByIndex(8);
+    render();
+    const cone = pixelOf(new Vector3(0.15, 0.0225 + 0.04, 0));
+    mouse('mousemove', cone, { buttons: 0 });
+    const before = undoSteps();
+    for (let i = 0; i < 3; i++) expect(wheel(-100).defaultPrevented).toBe(true);
+    expect(cutsOf(id)[0]?.edgeIndex).toBe(8);
+    t.engine.performUndo();
+    expect(cutsOf(id)).toEqual([]);
+    expect(undoSteps()).toBe(before);
+  });
+
+  it.each([
+    ['cylinder', 'rim', 0.05, 0],
+    ['cylinder', 'rim', -0.05, 1],
+  ] as const)('a press on a %s picks the %s on the pressed side (z %s)', (type, kind, z, index) => {
+    const id = addPart(type, { x: 0, y: 0, z: 0 }, { x: 0.1, y: 0.1, z: 0.3 });
+    const camera = t.engine.cameras.perspective;
+    t.engine.cameras.target.set(0, 0, 0);
+    camera.position.set(0, 1.5, 1.5);
+    camera.lookAt(0, 0, 0);
+    editorStore.getState().setToolMode('edge');
+    t.engine.selectObject(id);
+    render();
+    expect(edges.set.activeKind()).toBe(kind);
+    const at = pixelOf(new Vector3(0, 0.05, z));
+    mouse('mousedown', at, { button: 0, buttons: 1 });
+    mouse('mouseup', at, { button: 0 });
+    expect(edges.set.rim.selectedRim()).toBe(index);
+  });
+
+  it('leaving the edge mode takes the tool away', () => {
+    boardInEdgeMode();
+    expect(edges.set.activeTool()).not.toBeNull();
+    editorStore.getState().setToolMode('move');
+    render();
+    expect(edges.set.activeTool()).toBeNull();
+  });
+});
