@@ -209,6 +209,10 @@ export class SlantCutTool implements EdgeTool {
     this.refresh();
   }
 
+  hoveredEnd(): number | null {
+    return this.hoverEnd;
+  }
+
   setHoveredEnd(end: number | null): void {
     const next = end !== null && this.endExists(end) ? end : null;
     if (next === this.hoverEnd) return;

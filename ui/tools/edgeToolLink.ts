@@ -2,20 +2,22 @@
 // selection is shown on it, pointer, wheel and typed input reach it, its value label
 // floats over the canvas, and leaving the mode takes it away.
 import { Raycaster, Vector2, Vector3, type Camera, type Mesh, type Object3D } from 'three';
-import { boxEdgeEndpoints } from '../geometry/halfSpaceSolid';
+import { boxEdgeEndpoints, boxFaceEdgeIndices } from '../geometry/halfSpaceSolid';
 import { editorStore } from '../model/editorStore';
 import { objectStore, selectedPlainsPrimaryFirst } from '../model/objectStore';
-import type { SlantCut } from '../model/types';
+import type { ObjectPlain, SlantCut } from '../model/types';
 import type { RendererLike } from '../viewport/platform';
 import type { PressToolHooks } from '../viewport/viewSelection';
 import { rimAtLocalPoint, slantEndAtRay } from './edgePicking';
-import { EdgeToolSet, slantSectionOf } from './edgeToolSet';
+import { EdgeToolSet, edgeToolKindOf, slantSectionOf } from './edgeToolSet';
 import type { EdgeToolPointer } from './edgeToolTypes';
 import { EdgeValueLabel } from './edgeValueLabel';
 import type { Manipulator } from './Manipulator';
 
 /** A press this near a box edge (metres) selects it. */
 export const EDGE_CLICK_TOLERANCE = 0.01;
+
+const ALL_BOX_EDGES = Array.from({ length: 12 }, (_, i) => i);
 
 /** What the edge tools need of the engine. */
 export interface EdgeToolEngine {
@@ -66,37 +68,43 @@ export function linkEdgeTools(engine: EdgeToolEngine, manipulator: Manipulator |
   };
   const unsubscribe = [objectStore.subscribe(() => (dirty = true)), editorStore.subscribe(() => (dirty = true))];
 
-  /**
-   * A press on the part picks what it cuts: the box edge near the press, the rim on
-   * the pressed side, or the end the ray points at.
-   */
-  const pickOnPart = (pointer: EdgeToolPointer): boolean => {
-    const primary = selectedPlainsPrimaryFirst()[0];
-    const mesh = primary ? engine.getMesh(primary.id) : null;
-    const kind = set.activeKind();
-    if (!primary || !mesh || !kind) return false;
+  const rayAt = (pointer: EdgeToolPointer) => {
     raycaster.setFromCamera(new Vector2(pointer.ndc.x, pointer.ndc.y), pointer.camera);
-    if (kind === 'slant') {
-      const section = slantSectionOf(primary.type);
-      const cuts = (primary as { slantCuts?: SlantCut[] }).slantCuts ?? [];
-      const localRay = raycaster.ray.clone().applyMatrix4(mesh.matrixWorld.clone().invert());
-      const end = section ? slantEndAtRay(localRay, primary.size, section, cuts) : null;
-      if (!end) return false;
-      set.slant.selectEndByIndex(end.end);
-      return true;
+    return raycaster;
+  };
+
+  /** The nearest visible part surface under the ray (outlines and labels do not count). */
+  const partUnder = (skip: string | null = null): { object: ObjectPlain; mesh: Object3D; point: Vector3; distance: number } | null => {
+    let best: { object: ObjectPlain; mesh: Object3D; point: Vector3; distance: number } | null = null;
+    for (const o of objectStore.getState().objects) {
+      if (o.id === skip || !o.visible) continue;
+      const mesh = engine.getMesh(o.id);
+      if (!mesh || !mesh.visible) continue;
+      const hit = raycaster.intersectObject(mesh, true).find((h) => (h.object as Mesh).isMesh === true);
+      if (hit && (!best || hit.distance < best.distance)) best = { object: o.toPlain(), mesh, point: hit.point, distance: hit.distance };
     }
-    // outlines and labels under the part answer rays too: only its surface counts
-    const hit = raycaster.intersectObject(mesh, true).find((h) => (h.object as Mesh).isMesh === true);
-    if (!hit) return false;
-    const local = mesh.worldToLocal(hit.point.clone());
-    if (kind === 'rim') {
-      set.rim.selectEdgeByIndex(rimAtLocalPoint(local));
-      return true;
-    }
+    return best;
+  };
+
+  /** The end of the primary end-cut part under the ray, unless another part covers it. */
+  const slantEndUnder = (primary: ObjectPlain, mesh: Object3D): number | null => {
+    const section = slantSectionOf(primary.type);
+    if (!section) return null;
+    const cuts = (primary as { slantCuts?: SlantCut[] }).slantCuts ?? [];
+    const localRay = raycaster.ray.clone().applyMatrix4(mesh.matrixWorld.clone().invert());
+    const end = slantEndAtRay(localRay, primary.size, section, cuts);
+    if (!end) return null;
+    const at = mesh.localToWorld(localRay.at(end.distance, new Vector3()));
+    const cover = partUnder(primary.id);
+    return cover && cover.distance < raycaster.ray.origin.distanceTo(at) ? null : end.end;
+  };
+
+  /** The box edge within reach of a local point, or -1. */
+  const boxEdgeNear = (local: Vector3, partSize: ObjectPlain['size']): number => {
     let best = -1;
     let bestDistance = EDGE_CLICK_TOLERANCE;
     for (let i = 0; i < 12; i++) {
-      const ends = boxEdgeEndpoints(i, primary.size);
+      const ends = boxEdgeEndpoints(i, partSize);
       if (!ends) continue;
       const [p, q] = ends.map((v) => new Vector3(v.x, v.y, v.z));
       const along = q.clone().sub(p);
@@ -107,8 +115,58 @@ export function linkEdgeTools(engine: EdgeToolEngine, manipulator: Manipulator |
         best = i;
       }
     }
-    if (best < 0) return false;
-    set.box.selectEdgeByIndex(best);
+    return best;
+  };
+
+  /** The box face (+x, -x, +y, -y, +z, -z) whose plane lies nearest a local point. */
+  const boxFaceAt = (local: Vector3, partSize: ObjectPlain['size']): number => {
+    const gaps = [
+      partSize.x / 2 - Math.abs(local.x), partSize.y / 2 - Math.abs(local.y), partSize.z / 2 - Math.abs(local.z),
+    ].map(Math.abs);
+    const axis = gaps.indexOf(Math.min(...gaps));
+    return axis * 2 + ((local.getComponent(axis) >= 0) ? 0 : 1);
+  };
+
+  /**
+   * A press on a part picks what it cuts: on the primary the box edge near the press
+   * (else the pressed face's four edges, all twelve with Ctrl), the rim on the pressed
+   * side, or the end the ray points at; Shift on another board adds remote edges; a
+   * press on the floor drops the remote edges.
+   */
+  const pickOnPart = (pointer: EdgeToolPointer, ctrl: boolean): boolean => {
+    const primary = selectedPlainsPrimaryFirst()[0];
+    const mesh = primary ? engine.getMesh(primary.id) : null;
+    const kind = set.activeKind();
+    if (!primary || !mesh || !kind) return false;
+    rayAt(pointer);
+    if (kind === 'slant') {
+      const end = slantEndUnder(primary, mesh);
+      if (end === null) return false;
+      set.slant.selectEndByIndex(end);
+      return true;
+    }
+    const hit = partUnder();
+    if (!hit) {
+      set.box.clearRemoteSelections();
+      return false;
+    }
+    const local = hit.mesh.worldToLocal(hit.point.clone());
+    if (hit.object.id !== primary.id) {
+      if (!pointer.shift || kind !== 'box' || edgeToolKindOf(hit.object.type) !== 'box') return false;
+      const { id, size: s, position, quaternion } = hit.object;
+      const edge = boxEdgeNear(local, s);
+      if (edge >= 0) set.box.toggleRemoteEdge(id, edge, s, position, quaternion);
+      else set.box.addRemoteEdges(id, ctrl ? ALL_BOX_EDGES : boxFaceEdgeIndices(boxFaceAt(local, s)), s, position, quaternion);
+      return true;
+    }
+    if (kind === 'rim') {
+      set.rim.selectEdgeByIndex(rimAtLocalPoint(local));
+      return true;
+    }
+    if (!pointer.shift) set.box.clearRemoteSelections();
+    const edge = boxEdgeNear(local, primary.size);
+    if (edge >= 0) set.box.selectEdgeByIndex(edge, null, pointer.shift === true);
+    else set.box.selectEdgesByIndices(ctrl ? ALL_BOX_EDGES : boxFaceEdgeIndices(boxFaceAt(local, primary.size)), pointer.shift === true);
     return true;
   };
 
@@ -137,7 +195,7 @@ export function linkEdgeTools(engine: EdgeToolEngine, manipulator: Manipulator |
         return true;
       }
       if (press === 'click') return true;
-      return pickOnPart(pointer);
+      return pickOnPart(pointer, e.ctrlKey || e.metaKey);
     },
   });
 
@@ -145,7 +203,19 @@ export function linkEdgeTools(engine: EdgeToolEngine, manipulator: Manipulator |
   const onHover = (e: MouseEvent) => {
     if (e.buttons !== 0 || set.isDragging() || !inEdgeMode()) return;
     const pointer = pointerOf(e);
-    if (pointer && set.onMouseMove(pointer) && engine.renderer) engine.renderer.domElement.style.cursor = 'pointer';
+    if (!pointer) return;
+    const onHandle = set.onMouseMove(pointer);
+    if (onHandle && engine.renderer) engine.renderer.domElement.style.cursor = 'pointer';
+    // the end under the pointer lights up unless a cone is hovered
+    if (set.activeKind() !== 'slant') return;
+    const primary = selectedPlainsPrimaryFirst()[0];
+    const mesh = primary ? engine.getMesh(primary.id) : null;
+    if (onHandle || !primary || !mesh) {
+      set.slant.setHoveredEnd(null);
+      return;
+    }
+    rayAt(pointer);
+    set.slant.setHoveredEnd(slantEndUnder(primary, mesh));
   };
   // the wheel over a hovered cone edits its distance instead of zooming
   const onWheel = (e: WheelEvent) => {

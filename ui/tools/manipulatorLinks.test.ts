@@ -283,6 +283,86 @@ describe('edge tools on the engine', () => {
     expect(edges.set.rim.selectedRim()).toBe(index);
   });
 
+  function press(at: Vector3, init: MouseEventInit = {}): void {
+    const px = pixelOf(at);
+    mouse('mousedown', px, { button: 0, buttons: 1, ...init });
+    mouse('mouseup', px, { button: 0, ...init });
+  }
+
+  it('Shift+press on another board adds its edge as a remote edge; a cone drag cuts both in one undo step', () => {
+    const id = boardInEdgeMode();
+    const other = addPart('board', { x: 0.6, y: 0, z: 0 }, size);
+    render();
+    press(new Vector3(0.147, 0.0225, 0));
+    expect(edges.set.box.selectedEdge()).toBe(8);
+    press(new Vector3(0.747, 0.0225, 0), { shiftKey: true });
+    expect(editorStore.getState().selectedObjectIds).toEqual([id]);
+    expect(edges.set.box.remoteSelections()).toEqual([{ objectId: other, indices: [8] }]);
+    render();
+    const before = undoSteps();
+    const cone = pixelOf(new Vector3(0.15, 0.0225 + 0.04, 0));
+    mouse('mousemove', cone, { buttons: 0 });
+    mouse('mousedown', cone, { button: 0, buttons: 1 });
+    expect(edges.set.isDragging()).toBe(true);
+    for (const dy of [5, 10, 15]) {
+      act(() => {
+        window.dispatchEvent(new MouseEvent('mousemove', { clientX: cone.x, clientY: cone.y + dy, buttons: 1 }));
+      });
+    }
+    mouse('mouseup', { x: cone.x, y: cone.y + 15 }, { button: 0 });
+    expect(undoSteps()).toBe(before + 1);
+    const own = cutsOf(id);
+    expect(own.map((c) => c.edgeIndex)).toEqual([8]);
+    expect(own[0].faceADist).toBeGreaterThan(0.004);
+    expect(cutsOf(other)).toEqual(own);
+    t.engine.performUndo();
+    expect(cutsOf(id)).toEqual([]);
+    expect(cutsOf(other)).toEqual([]);
+  });
+
+  it.each([
+    ['Ctrl', { ctrlKey: true }],
+    ['Cmd', { metaKey: true }],
+  ] as const)('%s+press on a face of the board selects all 12 edges; a plain face press its 4', (_name, keys) => {
+    boardInEdgeMode();
+    press(new Vector3(0.05, 0.0225, 0.3), keys);
+    expect(edges.set.box.selectedEdges().sort((a, b) => a - b)).toEqual([0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11]);
+    press(new Vector3(0.05, 0.0225, 0.3));
+    expect(edges.set.box.selectedEdges()).toHaveLength(4);
+  });
+
+  it('Shift+press on a face of another board adds its 4 edges; a press on the floor drops them', () => {
+    boardInEdgeMode();
+    const other = addPart('board', { x: 0.6, y: 0, z: 0 }, size);
+    render();
+    press(new Vector3(0.6, 0.0225, 0.3), { shiftKey: true });
+    const remote = edges.set.box.remoteSelections();
+    expect(remote.map((r) => r.objectId)).toEqual([other]);
+    expect(remote[0].indices).toHaveLength(4);
+    press(new Vector3(0.3, 0, 0.9));
+    expect(edges.set.box.remoteSelections()).toEqual([]);
+  });
+
+  it('the tube end under the pointer shows as hovered unless another part covers it', () => {
+    const id = objectStore.getState().addFromStandard({ id: 's', name: 'S', targetType: 'tube', size: { x: 0.05, y: 0.05, z: 0.6 } }, 'set', { x: 0, y: 0, z: 0 })!;
+    objectStore.getState().commitObjectEdit(id, { position: { x: 0, y: 0, z: 0 }, size: { x: 0.05, y: 0.05, z: 0.6 } });
+    const camera = t.engine.cameras.perspective;
+    t.engine.cameras.target.set(0, 0, 0);
+    camera.position.set(0, 0.4, -1.5);
+    camera.lookAt(0, 0, 0);
+    editorStore.getState().setToolMode('edge');
+    t.engine.selectObject(id);
+    render();
+    expect(edges.set.activeKind()).toBe('slant');
+    const end = pixelOf(new Vector3(0, 0, -0.3));
+    mouse('mousemove', end, { buttons: 0 });
+    expect(edges.set.slant.hoveredEnd()).toBe(1);
+    addPart('board', { x: 0, y: 0, z: -0.5 }, { x: 0.4, y: 0.4, z: 0.02 });
+    render();
+    mouse('mousemove', end, { buttons: 0 });
+    expect(edges.set.slant.hoveredEnd()).toBeNull();
+  });
+
   it('leaving the edge mode takes the tool away', () => {
     boardInEdgeMode();
     expect(edges.set.activeTool()).not.toBeNull();
