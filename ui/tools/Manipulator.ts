@@ -368,6 +368,19 @@ export class Manipulator implements ManipulatorPort {
       this.animateAxisRotation(this.rotation.hoveredFreeAxis, steps * WHEEL_ROTATION_DEG, 1);
       return true;
     }
+    if (this.mode === 'scale' && this.protractor.group.visible && this.protractor.isHovered) {
+      const angle = this.protractor.applyWheelAdjustment(steps);
+      if (angle === null) return false;
+      this.callbacks.onProtractorAngle?.(angle);
+      return true;
+    }
+    const face = this.mode === 'scale' && this.resize.group.visible ? this.resize.hoveredDirection : null;
+    if (face) {
+      const r = this.resize.applyWheelAdjustment(steps > 0 ? 1 : -1, Math.abs(steps), lengthInputStep());
+      if (!r) return false;
+      this.callbacks.onResize?.(r.size, r.position, face);
+      return true;
+    }
     return false;
   }
 
@@ -424,6 +437,9 @@ export class Manipulator implements ManipulatorPort {
     if (this.move.activeAxis !== null) return this.moveAnchor(this.move.activeAxis);
     if (this.plane.activePlane !== null) return this.planeAnchor(this.plane.activePlane);
     if (this.rotation.isDragging) return { pos: this.rotation.group.position.clone() };
+    const face = this.resize.activeDirection;
+    if (face) return this.resizeAnchor(face);
+    if (this.protractor.isDragging) return this.protractorAnchor();
     return null;
   }
 
@@ -433,6 +449,11 @@ export class Manipulator implements ManipulatorPort {
       if (this.move.hoveredAxis !== null) return this.moveAnchor(this.move.hoveredAxis);
     }
     if (this.mode === 'rotate' && this.rotation.hoveredFreeAxis !== null) return { pos: this.rotation.group.position.clone() };
+    if (this.mode === 'scale') {
+      if (this.protractor.isHovered) return this.protractorAnchor();
+      const face = this.resize.hoveredDirection;
+      if (face) return this.resizeAnchor(face);
+    }
     return null;
   }
 
@@ -440,7 +461,23 @@ export class Manipulator implements ManipulatorPort {
     if (kind === 'move' && query.axis && this.move.visible) return this.moveAnchor(slotOf(query.axis));
     if (kind === 'plane-move' && query.plane && this.plane.visible) return this.planeAnchor(query.plane);
     if (kind === 'rotate' && this.rotation.visible) return { pos: this.rotation.group.position.clone() };
+    if (kind === 'resize' && query.resizeDir && this.resize.group.visible) return this.resizeAnchor(query.resizeDir);
+    if (kind === 'protractor-angle' && this.protractor.group.visible) return this.protractorAnchor();
     return null;
+  }
+
+  /** The face's handle point, pointing away from the object's centre. */
+  private resizeAnchor(face: ResizeDirection): BalloonAnchor {
+    const g = this.resize.group;
+    g.updateMatrixWorld();
+    const pos = this.resize.getHandleLocalPosition(face).applyQuaternion(g.quaternion).add(g.position);
+    return { pos, basePos: g.position.clone() };
+  }
+
+  private protractorAnchor(): BalloonAnchor {
+    const g = this.protractor.group;
+    g.updateMatrixWorld(true);
+    return { pos: this.protractor.handleWorldPosition(), basePos: g.position.clone() };
   }
 
   private moveAnchor(slot: number): BalloonAnchor {

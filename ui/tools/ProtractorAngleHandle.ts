@@ -143,6 +143,11 @@ export class ProtractorAngleHandle {
     this.dragState = null;
   }
 
+  /** The arrow's point in world space (where its balloon sits). */
+  handleWorldPosition(): Vector3 {
+    return this.arrow.object.getWorldPosition(new Vector3());
+  }
+
   dispose(): void {
     this.arrow.dispose?.();
     this.group.removeFromParent();
@@ -155,6 +160,11 @@ export class ProtractorAngleHandle {
     this.arrow.object.position.set(r * Math.cos(a), 0, r * Math.sin(a));
     const tangent = new Vector3(-Math.sin(a), 0, Math.cos(a));
     this.arrow.object.quaternion.setFromUnitVectors(UP, tangent);
+  }
+
+  /** Hovers the handle again after a re-attach forgot it (the pointer has not moved). */
+  restoreHover(): void {
+    if (this.group.visible) this.setHovered(true);
   }
 
   private setHovered(on: boolean): boolean {

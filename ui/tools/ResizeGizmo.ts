@@ -188,6 +188,11 @@ export class ResizeGizmo {
     }
   }
 
+  /** Hovers a face's handle again after a re-attach forgot it (the pointer has not moved). */
+  restoreHover(direction: ResizeDirection): void {
+    if (this.group.visible) this.setHovered(direction);
+  }
+
   private setHovered(direction: ResizeDirection | null): ResizeDirection | null {
     if (this.dragState) return this.hovered;
     if (direction === this.hovered) return direction;

@@ -15,14 +15,21 @@ export function manipulatorBalloonGizmos(manipulator: Manipulator): BalloonGizmo
       if (manipulator.plane.activePlane !== null) return { kind: 'plane-move', plane: planeIndex(manipulator.plane.activePlane) };
       if (manipulator.move.activeAxis !== null) return { kind: 'move', axis: manipulator.move.activeAxis as 0 | 1 | 2 };
       const turning = manipulator.rotation.isDragging ? manipulator.rotation.activeAxis : null;
-      return turning ? { kind: 'rotate', axis: slotOf(turning) } : null;
+      if (turning) return { kind: 'rotate', axis: slotOf(turning) };
+      if (manipulator.protractor.isDragging) return { kind: 'protractor-angle' };
+      const face = manipulator.resize.isDragging ? manipulator.resize.activeDirection : null;
+      return face ? { kind: 'resize', resizeDir: face } : null;
     },
     hoveredInput: (): BalloonInput | null => {
       const mode = manipulator.currentMode;
       if (mode === 'move' && manipulator.plane.hoveredPlane !== null) return { kind: 'plane-move', plane: planeIndex(manipulator.plane.hoveredPlane) };
       if (mode === 'move' && manipulator.move.hoveredAxis !== null) return { kind: 'move', axis: manipulator.move.hoveredAxis as 0 | 1 | 2 };
       const ring = mode === 'rotate' ? manipulator.rotation.hoveredFreeAxis : null;
-      return ring ? { kind: 'rotate', axis: slotOf(ring) } : null;
+      if (ring) return { kind: 'rotate', axis: slotOf(ring) };
+      if (mode !== 'scale') return null;
+      if (manipulator.protractor.group.visible && manipulator.protractor.isHovered) return { kind: 'protractor-angle' };
+      const face = manipulator.resize.group.visible ? manipulator.resize.hoveredDirection : null;
+      return face ? { kind: 'resize', resizeDir: face } : null;
     },
     activeAnchor: () => manipulator.getActiveBalloonAnchor(),
     hoverAnchor: () => manipulator.getHoverBalloonAnchor(),

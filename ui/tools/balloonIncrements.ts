@@ -36,8 +36,8 @@ export interface Placement {
 export interface MultiResizeTarget {
   id: string;
   axis: 'x' | 'z';
-  /** +1 when the target's growing face lies on its +axis side. */
-  posSign: 1 | -1;
+  /** +1 when the target's growing face lies on its +axis side; 0 when it grows on both sides. */
+  posSign: 1 | -1 | 0;
   maxSize?: { x?: number; z?: number };
 }
 

@@ -4,12 +4,13 @@
 import { Vector2, Vector3, type Camera, type Object3D, type Quaternion } from 'three';
 import { editorStore } from '../model/editorStore';
 import type { RendererLike } from '../viewport/platform';
-import type { ScreenPoint } from '../viewport/manipulatorPort';
+import type { ResizeDirection, ScreenPoint } from '../viewport/manipulatorPort';
 import { BalloonController, type BalloonValues } from './balloonController';
 import { resizeLimitsOfModel, storeBalloonEditHost, type BalloonEditSpace } from './balloonEditHost';
 import { manipulatorBalloonGizmos } from './balloonGizmos';
 import { applyBalloonIncrement } from './balloonIncrements';
 import { ManipulatorBalloon } from './ManipulatorBalloon';
+import type { MultiResizeTarget as DragResizeTarget } from './snapResize';
 import type { Manipulator } from './Manipulator';
 
 /** What the balloon needs of the engine. */
@@ -24,6 +25,8 @@ export interface BalloonEngine {
   readonly drags: {
     computeManipulatorAnchor(): Vector3 | null;
     computeSpaceQuaternion(target?: Quaternion): Quaternion;
+    /** The resize drag's own list of objects that grow with the primary's face. */
+    multiResizeTargetsOf(face: ResizeDirection): readonly DragResizeTarget[];
   };
 }
 
@@ -63,8 +66,8 @@ export function linkManipulatorBalloon(engine: BalloonEngine, manipulator: Manip
     moveSpace: () => engine.drags.computeSpaceQuaternion(),
     rotationSpace: () => engine.drags.computeSpaceQuaternion(),
     anchor: () => engine.drags.computeManipulatorAnchor() ?? new Vector3(),
-    // the resize handles' multi-resize list belongs to the scale tool's drags
-    resizeTargets: () => [],
+    resizeTargets: (face) =>
+      engine.drags.multiResizeTargetsOf(face).map((target) => ({ ...target, maxSize: resizeLimitsOfModel(target.id).maxSize })),
     afterEdit: () => {
       engine.reattachManipulator();
       controller.refreshScreenPos();

@@ -17,7 +17,7 @@ import { linkManipulatorBalloon, type BalloonLink } from './balloonLink';
 import { Manipulator } from './Manipulator';
 import { linkManipulatorWheel } from './wheelLink';
 import { linkEdgeTools, type EdgeToolLink } from './edgeToolLink';
-import type { EdgeCut } from '../model/types';
+import type { EdgeCut, ObjectPlain } from '../model/types';
 
 let t: TestEngine;
 let gizmo: Manipulator;
@@ -369,5 +369,102 @@ describe('edge tools on the engine', () => {
     editorStore.getState().setToolMode('move');
     render();
     expect(edges.set.activeTool()).toBeNull();
+  });
+});
+
+describe('the resize and protractor handles, joined to the balloon and the wheel', () => {
+  /** Selects the part(s) in the scale tool and hovers the primary's +x resize handle. */
+  function hoverWidthHandle(primary: string, others: string[] = []): void {
+    editorStore.getState().setToolMode('scale');
+    t.engine.selectObject(primary);
+    if (others.length > 0) editorStore.getState().selectObjects([primary, ...others]);
+    render();
+    const p = positionOf(primary);
+    const s = gizmo.resize.group.scale.x;
+    mouse('mousemove', pixelOf(new Vector3(p.x + sizeOf(primary).x / 2 + 0.1 * s, p.y, p.z)), { buttons: 0 });
+  }
+
+  function typeIntoBalloon(text: string): void {
+    keyDown(text[0]);
+    typeInField(text);
+    keyDown('Enter', field()!);
+  }
+
+  it('typing a width into the resize balloon is one undo step', () => {
+    const id = addPart('board', { x: 0, y: 0.5, z: 0 }, { x: 0.4, y: 0.02, z: 0.3 });
+    hoverWidthHandle(id);
+    expect(link.controller.currentInput).toEqual({ kind: 'resize', resizeDir: 'xPlus' });
+    expect(link.balloon.isVisible).toBe(true);
+    const before = undoSteps();
+    typeIntoBalloon('+50');
+    expect(sizeOf(id).x).toBeCloseTo(0.45, 9);
+    expect(positionOf(id).x).toBeCloseTo(0.025, 9);
+    expect(undoSteps()).toBe(before + 1);
+    t.engine.performUndo();
+    expect(sizeOf(id).x).toBeCloseTo(0.4, 9);
+    expect(positionOf(id).x).toBeCloseTo(0, 9);
+  });
+
+  /** A merged object made of one board, standing beside the others. */
+  function addMerged(): string {
+    const source = addPart('board', { x: 0, y: 0.5, z: -0.6 }, { x: 0.2, y: 0.02, z: 0.2 });
+    const plains = objectStore.getState().objects.map((o) => o.toPlain());
+    const board = plains.find((p) => p.id === source)!;
+    const merged = { ...board, id: 'merged-1', type: 'merged', operation: 'union', originalModels: [board], baseMaterialIndex: 0, mergedGeometry: {} } as unknown as ObjectPlain;
+    objectStore.getState().restoreSnapshot([...plains.filter((p) => p.id !== source), merged], []);
+    return merged.id;
+  }
+
+  it.each(['comment', 'merged'] as const)('a typed resize grows a board facing the same way, never a %s in the selection', (type) => {
+    const id = addPart('board', { x: 0, y: 0.5, z: 0 }, { x: 0.4, y: 0.02, z: 0.3 });
+    const board = addPart('board', { x: 0, y: 0.5, z: 0.5 }, { x: 0.3, y: 0.02, z: 0.3 });
+    const other = type === 'merged' ? addMerged() : addPart(type, { x: 0, y: 0.5, z: -0.6 }, { x: 0.2, y: 0.02, z: 0.2 });
+    const kept = { size: { ...sizeOf(other) }, position: { ...positionOf(other) } };
+    hoverWidthHandle(id, [board, other]);
+    expect(link.controller.currentInput).toEqual({ kind: 'resize', resizeDir: 'xPlus' });
+    typeIntoBalloon('+50');
+    expect(sizeOf(id).x).toBeCloseTo(0.45, 9);
+    expect(sizeOf(board).x).toBeCloseTo(0.35, 9);
+    expect(sizeOf(other)).toEqual(kept.size);
+    expect(positionOf(other)).toEqual(kept.position);
+  });
+
+  it('a wheel series on a resize handle writes each step into the store and is one undo step', () => {
+    const id = addPart('board', { x: 0, y: 0.5, z: 0 }, { x: 0.4, y: 0.02, z: 0.3 });
+    hoverWidthHandle(id);
+    const before = undoSteps();
+    for (let i = 1; i <= 3; i++) {
+      expect(wheel(-100).defaultPrevented).toBe(true);
+      expect(sizeOf(id).x).toBeCloseTo(0.4 + i * 0.0005, 9);
+      expect(t.engine.getMesh(id)!.position.x).toBeCloseTo((i * 0.0005) / 2, 9);
+    }
+    expect(link.balloon.isVisible).toBe(true);
+    act(() => t.clock.run(WHEEL_HISTORY_COMMIT_MS + 100, 50));
+    expect(t.engine.wheelSeriesPending).toBe(false);
+    expect(undoSteps()).toBe(before + 1);
+    t.engine.performUndo();
+    expect(sizeOf(id).x).toBeCloseTo(0.4, 9);
+    expect(positionOf(id).x).toBeCloseTo(0, 9);
+  });
+
+  it.each([
+    [2, -100, 2.1],
+    [358, 100, 357.9],
+    [358.95, -100, 359],
+    [1.05, 100, 1],
+  ])('a wheel step on the protractor handle at %s° keeps the angle within 1..359°', (start, deltaY, expected) => {
+    const id = addPart('protractor', { x: 0, y: 0.5, z: 0 }, { x: 0.3, y: 0.001, z: 0.3 });
+    objectStore.getState().commitObjectEdit(id, { angle: start });
+    editorStore.getState().setToolMode('scale');
+    t.engine.selectObject(id);
+    render();
+    expect(gizmo.protractor.group.visible).toBe(true);
+    mouse('mousemove', pixelOf(gizmo.protractor.handleWorldPosition()), { buttons: 0 });
+    expect(link.controller.currentInput).toEqual({ kind: 'protractor-angle' });
+    wheel(deltaY);
+    act(() => t.clock.run(WHEEL_HISTORY_COMMIT_MS + 100, 50));
+    const angle = (objectStore.getState().objects.find((o) => o.id === id) as unknown as { angle: number }).angle;
+    expect(angle).toBeCloseTo(expected, 9);
+    expect(gizmo.protractor.angle).toBeCloseTo(expected, 9);
   });
 });

@@ -2,7 +2,7 @@
 // handle is applied as a drag step without snapping, written into the store, and
 // shown in the balloon; the engine makes the series one undo step.
 import type { Object3D } from 'three';
-import type { GizmoAxis } from '../viewport/manipulatorPort';
+import type { GizmoAxis, ResizeDirection } from '../viewport/manipulatorPort';
 import type { WheelEditTarget } from '../viewport/wheelEdits';
 import type { BalloonController } from './balloonController';
 import { slotOf } from './gizmoMath';
@@ -22,11 +22,14 @@ export interface WheelEngine {
 }
 
 /**
- * A quarter turn re-attaches the gizmos, which forgets the hovered ring; the pointer has
- * not moved, so the ring of the last wheel step keeps taking the wheel until it does.
+ * A quarter turn or a wheel resize re-attaches the gizmos, which forgets the hovered
+ * handle; the pointer has not moved, so the handle of the last wheel step keeps taking
+ * the wheel until it does.
  */
 class WheelHover {
   private ring: GizmoAxis | null = null;
+  private face: ResizeDirection | null = null;
+  private protractor = false;
 
   constructor(private readonly manipulator: Manipulator) {}
 
@@ -36,13 +39,35 @@ class WheelHover {
     return this.manipulator.rotation.visible ? (live ?? this.ring) : null;
   }
 
+  resizeFace(): ResizeDirection | null {
+    const resize = this.manipulator.resize;
+    const live = resize.hoveredDirection;
+    if (live !== null) this.face = live;
+    return resize.group.visible ? (live ?? this.face) : null;
+  }
+
+  protractorHovered(): boolean {
+    const handle = this.manipulator.protractor;
+    if (handle.isHovered) this.protractor = true;
+    return handle.group.visible && this.protractor;
+  }
+
   restore(): void {
-    const ring = this.ringAxis();
-    if (ring !== null) this.manipulator.rotation.hoveredFreeAxis = ring;
+    const mode = this.manipulator.currentMode;
+    if (mode === 'rotate') {
+      const ring = this.ringAxis();
+      if (ring !== null) this.manipulator.rotation.hoveredFreeAxis = ring;
+    } else if (mode === 'scale') {
+      if (this.protractorHovered()) this.manipulator.protractor.restoreHover();
+      const face = this.resizeFace();
+      if (face !== null) this.manipulator.resize.restoreHover(face);
+    }
   }
 
   forget(): void {
     this.ring = null;
+    this.face = null;
+    this.protractor = false;
   }
 }
 
@@ -55,12 +80,12 @@ export function manipulatorWheelSide(manipulator: Manipulator, hover = new Wheel
       const axis = hover.ringAxis();
       return axis === null ? null : slotOf(axis);
     },
-    // the scale and edge tools take the wheel through their own handles once they are joined
-    hoveredResizeDirection: () => null,
-    isProtractorAngleHovered: () => false,
+    hoveredResizeDirection: () => hover.resizeFace(),
+    isProtractorAngleHovered: () => hover.protractorHovered(),
+    // the edge tools take the wheel through their own handles once they are joined
     hoveredEdgeCone: () => null,
     applyWheelAdjustment: (steps) => {
-      if (manipulator.currentMode === 'rotate') hover.restore();
+      hover.restore();
       return manipulator.applyWheelAdjustment(steps);
     },
   };

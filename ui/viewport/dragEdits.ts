@@ -286,21 +286,7 @@ export class DragEdits {
     const primary = this.primaryId();
     const primaryMesh = primary ? this.host.getMesh(primary) : null;
     this.multiResize.clear();
-    if (tool === 'scale' && ids.length > 1 && primary && primaryMesh) {
-      const others = ids.filter((id) => id !== primary && this.startStates.has(id));
-      this.multiResize = findMultiResizeTargets(
-        primaryMesh.quaternion,
-        others.map((id) => {
-          const model = this.host.modelOf(id);
-          return {
-            id,
-            quaternion: this.startStates.get(id)!.quaternion,
-            excluded: !model || NO_MULTI_RESIZE_TYPES.has(model.type),
-            symmetricAxes: model?.getResizeHandleConfig().symmetricAxes ?? { x: false, z: false },
-          };
-        }),
-      );
-    }
+    if (tool === 'scale') this.multiResize = this.findMultiResize((id) => this.startStates.get(id)?.quaternion ?? null);
     if ((tool === 'move' || tool === 'rotate') && ids.length === 1) {
       this.startCentre.copy(this.computeManipulatorAnchor() ?? this.host.computeSelectionCenter(ids));
     } else if (editorStore.getState().coordSpace === 'local' && ids.length > 1 && (tool === 'move' || tool === 'rotate') && primaryMesh) {
@@ -308,6 +294,33 @@ export class DragEdits {
     } else {
       this.startCentre.copy(this.host.computeSelectionCenter(ids));
     }
+  }
+
+  /** The other selected objects a resize of the primary's face grows, as the meshes stand now. */
+  multiResizeTargetsOf(face: ResizeDirection): MultiResizeTarget[] {
+    return this.findMultiResize((id) => this.host.getMesh(id)?.quaternion ?? null).get(face) ?? [];
+  }
+
+  /** Merged, mesh and comment objects never grow with another's face. */
+  private findMultiResize(quaternionOf: (id: string) => Quaternion | null): Map<ResizeDirection, MultiResizeTarget[]> {
+    const ids = this.selectedIds();
+    const primary = this.primaryId();
+    const primaryMesh = primary ? this.host.getMesh(primary) : null;
+    if (ids.length < 2 || !primary || !primaryMesh) return new Map();
+    const others = ids.flatMap((id) => {
+      const quaternion = id === primary ? null : quaternionOf(id);
+      if (!quaternion) return [];
+      const model = this.host.modelOf(id);
+      return [
+        {
+          id,
+          quaternion,
+          excluded: !model || NO_MULTI_RESIZE_TYPES.has(model.type),
+          symmetricAxes: model?.getResizeHandleConfig().symmetricAxes ?? { x: false, z: false },
+        },
+      ];
+    });
+    return findMultiResizeTargets(primaryMesh.quaternion, others);
   }
 
   /** A wheel step is over: the next one starts from where the selection is then. */
