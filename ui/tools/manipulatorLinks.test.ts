@@ -11,7 +11,8 @@ import { historyStore } from '../model/historyStore';
 import { leftPanelStore } from '../model/leftPanelStore';
 import { objectStore } from '../model/objectStore';
 import { EditorEngine } from '../viewport/EditorEngine';
-import { addPart, freshEngine, type TestEngine } from '../viewport/testEngine';
+import { addPart, type TestEngine } from '../viewport/testEngine';
+import { aimTestCamera, canvas, mountGizmoEngine, mouse, pixelOf, render } from '../viewport/testGizmos';
 import { WHEEL_HISTORY_COMMIT_MS } from '../viewport/wheelEdits';
 import { linkManipulatorBalloon, type BalloonLink } from './balloonLink';
 import { Manipulator } from './Manipulator';
@@ -24,30 +25,6 @@ let gizmo: Manipulator;
 let link: BalloonLink;
 let unlinkWheel: () => void;
 let edges: EdgeToolLink;
-let frame = 0;
-
-function canvas(): HTMLCanvasElement {
-  return t.renderers[0].domElement;
-}
-
-function render(): void {
-  frame += 16;
-  act(() => t.engine.renderFrame(frame));
-}
-
-function pixelOf(p: Vector3): { x: number; y: number } {
-  const camera = t.engine.getActiveCamera();
-  camera.updateMatrixWorld();
-  const v = p.clone().project(camera);
-  return { x: ((v.x + 1) / 2) * 800, y: ((1 - v.y) / 2) * 600 };
-}
-
-function mouse(type: string, at: { x: number; y: number }, init: MouseEventInit = {}): void {
-  const target = type === 'mouseup' ? window : canvas();
-  act(() => {
-    target.dispatchEvent(new MouseEvent(type, { clientX: at.x, clientY: at.y, bubbles: true, ...init }));
-  });
-}
 
 function keyDown(key: string, target: EventTarget = window): void {
   act(() => {
@@ -77,22 +54,15 @@ const sizeOf = (id: string) => objectStore.getState().objects.find((o) => o.id =
 
 beforeEach(() => {
   settingsStore.getState().setLengthUnit('metric');
-  t = freshEngine();
-  t.engine.mount(t.element);
-  canvas().getBoundingClientRect = () => ({ left: 0, top: 0, width: 800, height: 600, right: 800, bottom: 600, x: 0, y: 0, toJSON: () => ({}) });
   gizmo = new Manipulator();
-  t.engine.setManipulator(gizmo);
+  t = mountGizmoEngine(gizmo, { wrap: (run) => act(run) });
   act(() => {
     link = linkManipulatorBalloon(t.engine, gizmo);
   });
   unlinkWheel = linkManipulatorWheel(t.engine, gizmo, link.controller);
   edges = linkEdgeTools(t.engine, gizmo);
   leftPanelStore.setState({ activeTab: 'scene', mode: 'expanded' });
-  const camera = t.engine.cameras.perspective;
-  t.engine.cameras.target.set(0, 0.5, 0);
-  camera.position.set(3, 2.5, 4);
-  camera.lookAt(0, 0.5, 0);
-  render();
+  aimTestCamera();
 });
 
 afterEach(() => {

@@ -10,33 +10,11 @@ import { objectStore } from '../model/objectStore';
 import { Manipulator } from '../tools/Manipulator';
 import { EditorEngine } from './EditorEngine';
 import { dominantComponent } from './dragEdits';
-import { addPart, freshEngine, type TestEngine } from './testEngine';
+import { addPart, type TestEngine } from './testEngine';
+import { aimTestCamera, canvas, mountGizmoEngine, mouse, pixelOf, render } from './testGizmos';
 
 let t: TestEngine;
 let gizmo: Manipulator;
-let frame = 0;
-
-function canvas(): HTMLCanvasElement {
-  return t.renderers[0].domElement;
-}
-
-function render(): void {
-  frame += 16;
-  t.engine.renderFrame(frame);
-}
-
-/** Canvas pixels of a world point. */
-function pixelOf(p: Vector3): { x: number; y: number } {
-  const camera = t.engine.getActiveCamera();
-  camera.updateMatrixWorld();
-  const v = p.clone().project(camera);
-  return { x: ((v.x + 1) / 2) * 800, y: ((1 - v.y) / 2) * 600 };
-}
-
-function mouse(type: string, at: { x: number; y: number }, init: MouseEventInit = {}): void {
-  const target = type === 'mouseup' ? window : canvas();
-  target.dispatchEvent(new MouseEvent(type, { clientX: at.x, clientY: at.y, bubbles: true, ...init }));
-}
 
 function undoSteps(): number {
   return historyStore.getState().undoStack.length;
@@ -52,17 +30,10 @@ function quaternionOf(id: string) {
 }
 
 beforeEach(() => {
-  t = freshEngine();
-  t.engine.mount(t.element);
-  canvas().getBoundingClientRect = () => ({ left: 0, top: 0, width: 800, height: 600, right: 800, bottom: 600, x: 0, y: 0, toJSON: () => ({}) });
   gizmo = new Manipulator();
-  t.engine.setManipulator(gizmo);
+  t = mountGizmoEngine(gizmo);
   leftPanelStore.setState({ activeTab: 'scene', mode: 'expanded' });
-  const camera = t.engine.cameras.perspective;
-  t.engine.cameras.target.set(0, 0.5, 0);
-  camera.position.set(3, 2.5, 4);
-  camera.lookAt(0, 0.5, 0);
-  render();
+  aimTestCamera();
 });
 
 afterEach(() => {

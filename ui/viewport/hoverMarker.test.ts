@@ -7,29 +7,13 @@ import { editorStore } from '../model/editorStore';
 import { Manipulator } from '../tools/Manipulator';
 import { HOVER_VERTEX_SIZE_PX } from '../tools/HoverRenderer';
 import { EditorEngine } from './EditorEngine';
-import { addPart, freshEngine, type TestEngine } from './testEngine';
+import { addPart, type TestEngine } from './testEngine';
+import { aimTestCamera, mountGizmoEngine, mouse, pixelOf, render } from './testGizmos';
 
 let t: TestEngine;
-let frame = 0;
-
-function canvas(): HTMLCanvasElement {
-  return t.renderers[0].domElement;
-}
-
-function render(): void {
-  frame += 16;
-  t.engine.renderFrame(frame);
-}
-
-function pixelOf(p: Vector3): { x: number; y: number } {
-  const camera = t.engine.getActiveCamera();
-  camera.updateMatrixWorld();
-  const v = p.clone().project(camera);
-  return { x: ((v.x + 1) / 2) * 800, y: ((1 - v.y) / 2) * 600 };
-}
 
 function hover(at: { x: number; y: number }, init: MouseEventInit = {}): void {
-  canvas().dispatchEvent(new MouseEvent('mousemove', { clientX: at.x, clientY: at.y, bubbles: true, buttons: 0, ...init }));
+  mouse('mousemove', at, { buttons: 0, ...init });
 }
 
 /** The vertex marker: the point cloud drawn at the hover size. */
@@ -46,15 +30,8 @@ function markerShown(): boolean {
 }
 
 beforeEach(() => {
-  t = freshEngine();
-  t.engine.mount(t.element);
-  canvas().getBoundingClientRect = () => ({ left: 0, top: 0, width: 800, height: 600, right: 800, bottom: 600, x: 0, y: 0, toJSON: () => ({}) });
-  t.engine.setManipulator(new Manipulator());
-  const camera = t.engine.cameras.perspective;
-  t.engine.cameras.target.set(0, 0.5, 0);
-  camera.position.set(3, 2.5, 4);
-  camera.lookAt(0, 0.5, 0);
-  render();
+  t = mountGizmoEngine(new Manipulator());
+  aimTestCamera();
 });
 
 afterEach(() => {
