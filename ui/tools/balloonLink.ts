@@ -5,6 +5,7 @@ import { Vector2, Vector3, type Camera, type Object3D, type Quaternion } from 't
 import { editorStore } from '../model/editorStore';
 import type { RendererLike } from '../viewport/platform';
 import type { ResizeDirection, ScreenPoint } from '../viewport/manipulatorPort';
+import { CanvasHoverFollower } from './canvasHoverFollower';
 import { BalloonController, type BalloonValues } from './balloonController';
 import { resizeLimitsOfModel, storeBalloonEditHost, type BalloonEditSpace } from './balloonEditHost';
 import { manipulatorBalloonGizmos } from './balloonGizmos';
@@ -102,20 +103,17 @@ export function linkManipulatorBalloon(engine: BalloonEngine, manipulator: Manip
   });
 
   // the canvas appears when the engine is mounted: the balloon follows it into its parent
-  let canvas: HTMLCanvasElement | null = null;
-  const onHover = (e: MouseEvent) => {
-    if (e.buttons !== 0 || !canvas) return;
-    const r = canvas.getBoundingClientRect();
-    controller.updateHover(e.clientX - r.left, e.clientY - r.top);
-  };
+  const hover: CanvasHoverFollower = new CanvasHoverFollower(
+    () => engine.renderer?.domElement ?? null,
+    (e) => {
+      const canvas = hover.canvas;
+      if (e.buttons !== 0 || !canvas) return;
+      const r = canvas.getBoundingClientRect();
+      controller.updateHover(e.clientX - r.left, e.clientY - r.top);
+    },
+  );
   const follow = () => {
-    const next = engine.renderer?.domElement ?? null;
-    if (next !== canvas) {
-      canvas?.removeEventListener('mousemove', onHover);
-      canvas = next;
-      canvas?.addEventListener('mousemove', onHover);
-    }
-    const parent = canvas?.parentElement;
+    const parent = hover.follow();
     if (parent) balloon.attach(parent);
   };
 
@@ -141,8 +139,7 @@ export function linkManipulatorBalloon(engine: BalloonEngine, manipulator: Manip
     controller,
     dispose: () => {
       removeFrameHook();
-      canvas?.removeEventListener('mousemove', onHover);
-      canvas = null;
+      hover.dispose();
       manipulator.setBalloon(null);
     },
   };

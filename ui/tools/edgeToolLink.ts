@@ -12,6 +12,7 @@ import { rimAtLocalPoint, slantEndAtRay } from './edgePicking';
 import { EdgeToolSet, edgeToolKindOf, slantSectionOf } from './edgeToolSet';
 import type { EdgeToolPointer } from './edgeToolTypes';
 import { EdgeValueLabel } from './edgeValueLabel';
+import { CanvasHoverFollower } from './canvasHoverFollower';
 import type { Manipulator } from './Manipulator';
 
 /** A press this near a box edge (metres) selects it. */
@@ -199,7 +200,6 @@ export function linkEdgeTools(engine: EdgeToolEngine, manipulator: Manipulator |
     },
   });
 
-  let canvas: HTMLCanvasElement | null = null;
   const onHover = (e: MouseEvent) => {
     if (e.buttons !== 0 || set.isDragging() || !inEdgeMode()) return;
     const pointer = pointerOf(e);
@@ -217,8 +217,10 @@ export function linkEdgeTools(engine: EdgeToolEngine, manipulator: Manipulator |
     rayAt(pointer);
     set.slant.setHoveredEnd(slantEndUnder(primary, mesh));
   };
+  const hover = new CanvasHoverFollower(() => engine.renderer?.domElement ?? null, onHover);
   // the wheel over a hovered cone edits its distance instead of zooming
   const onWheel = (e: WheelEvent) => {
+    const canvas = hover.canvas;
     if (!canvas || e.target !== canvas || !inEdgeMode() || !set.isHoveringCone()) return;
     if (!set.applyWheelAdjustment(e.deltaY < 0 ? 1 : -1)) return;
     e.preventDefault();
@@ -226,13 +228,7 @@ export function linkEdgeTools(engine: EdgeToolEngine, manipulator: Manipulator |
   };
   window.addEventListener('wheel', onWheel, { capture: true, passive: false });
   const follow = () => {
-    const next = engine.renderer?.domElement ?? null;
-    if (next !== canvas) {
-      canvas?.removeEventListener('mousemove', onHover);
-      canvas = next;
-      canvas?.addEventListener('mousemove', onHover);
-    }
-    const parent = canvas?.parentElement;
+    const parent = hover.follow();
     if (parent && label.element.parentElement !== parent) parent.appendChild(label.element);
   };
 
@@ -257,7 +253,7 @@ export function linkEdgeTools(engine: EdgeToolEngine, manipulator: Manipulator |
       removeCommitter();
       for (const u of unsubscribe) u();
       window.removeEventListener('wheel', onWheel, { capture: true });
-      canvas?.removeEventListener('mousemove', onHover);
+      hover.dispose();
       engine.selection.setPressToolHooks({});
       manipulator?.setEdgeValueInput(null);
       for (const o of set.objects()) o.removeFromParent();
