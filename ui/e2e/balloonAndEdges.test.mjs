@@ -6,41 +6,22 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { Vector3 } from 'three';
 import { browserSession, openEditorPage } from './browser.mjs';
-import { boardPlain, homeView, lumberPlain, openObjects, pasteParts, waitForSelected } from './objectClipboard.mjs';
+import { boardPlain, homeGizmoScale, homeView, lumberPlain, pasteOne, selectedRecord } from './objectClipboard.mjs';
 
 const session = browserSession({ clipboard: true });
-const CAMERA = new Vector3(3, 2.5, 3);
-const FOV = 20;
 const OPEN_FLOOR = { x: 0.9, y: 0, z: -0.6 };
 const RAIL = lumberPlain({ name: 'Rail', size: { x: 0.089, y: 0.089, z: 0.2 }, position: { x: 0, y: 0.3, z: 0 } });
 const SHELF = boardPlain({ name: 'Shelf', size: { x: 0.3, y: 0.045, z: 0.9 }, position: { x: 0, y: 0.0225, z: 0 } });
 
-/** The one part's record, read back through the object clipboard (Ctrl+A, Ctrl+C, then Ctrl+A again). */
-async function selectedRecord(page) {
-  await page.evaluate(() => navigator.clipboard.writeText(''));
-  await page.keyboard.press('Control+a');
-  await page.keyboard.press('Control+c');
-  await page.waitForFunction(async () => (await navigator.clipboard.readText()) !== '', null, { timeout: 5000 });
-  const [record] = await openObjects(await page.evaluate(() => navigator.clipboard.readText()));
-  await page.keyboard.press('Control+a');
-  await waitForSelected(page, 1);
-  return record;
-}
-
-/** The move handles' scale at a point: constant on screen. */
-const gizmoScale = (at) => FOV * 0.002 * CAMERA.distanceTo(at) * 3.5;
-
 async function pasted(plain) {
   const view = await homeView(await openEditorPage(session));
-  await pasteParts(view, [plain], OPEN_FLOOR);
-  const record = await selectedRecord(view.page);
-  return { view, record, centre: new Vector3(record.position.x, record.position.y, record.position.z) };
+  return { view, ...(await pasteOne(view, plain, OPEN_FLOOR)) };
 }
 
 test('"+10mm" typed over the x arrow moves the rail 10 mm along x; one Ctrl+Z puts it back', async () => {
   const { view, record, centre } = await pasted(RAIL);
   const { page, at, errors } = view;
-  const tip = at(centre.clone().add(new Vector3(0.25 * gizmoScale(centre), 0, 0)));
+  const tip = at(centre.clone().add(new Vector3(0.25 * homeGizmoScale(centre), 0, 0)));
   await page.mouse.move(tip.x - 2, tip.y);
   await page.mouse.move(tip.x, tip.y);
   await page.waitForSelector('.manipulator-balloon', { timeout: 5000 });
@@ -73,7 +54,7 @@ test('in the edge tool a press by the shelf\'s top edge picks it and a cone drag
   await page.waitForTimeout(200);
   // the cone of the top face stands on the edge's middle, pointing down
   const edgeMiddle = centre.clone().add(new Vector3(half.x, half.y, 0));
-  const cone = at(edgeMiddle.clone().add(new Vector3(0, 0.04 * FOV * 0.002 * CAMERA.distanceTo(edgeMiddle) * 3.5, 0)));
+  const cone = at(edgeMiddle.clone().add(new Vector3(0, 0.04 * homeGizmoScale(edgeMiddle), 0)));
   await page.mouse.move(cone.x, cone.y - 2);
   await page.mouse.move(cone.x, cone.y);
   await page.mouse.down();

@@ -6,41 +6,22 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { Vector3 } from 'three';
 import { browserSession, openEditorPage } from './browser.mjs';
-import { homeView, lumberPlain, openObjects, pasteParts, waitForSelected } from './objectClipboard.mjs';
+import { homeGizmoScale, homeView, lumberPlain, pasteOne, selectedRecord } from './objectClipboard.mjs';
 
 const session = browserSession({ clipboard: true });
-const CAMERA = new Vector3(3, 2.5, 3);
-const FOV = 20;
 const OPEN_FLOOR = { x: 0.9, y: 0, z: -0.6 };
 // short enough that no location cubes show at its ends
 const RAIL = lumberPlain({ name: 'Rail', size: { x: 0.089, y: 0.089, z: 0.2 }, position: { x: 0, y: 0.3, z: 0 } });
 
-/** The one part's record, read back through the object clipboard (Ctrl+A, Ctrl+C); the copy drops the selection, Ctrl+A takes it again. */
-async function selectedRecord(page) {
-  await page.evaluate(() => navigator.clipboard.writeText(''));
-  await page.keyboard.press('Control+a');
-  await page.keyboard.press('Control+c');
-  await page.waitForFunction(async () => (await navigator.clipboard.readText()) !== '', null, { timeout: 5000 });
-  const [record] = await openObjects(await page.evaluate(() => navigator.clipboard.readText()));
-  await page.keyboard.press('Control+a');
-  await waitForSelected(page, 1);
-  return record;
-}
-
-/** The handles' scale at a point: constant on screen. */
-const gizmoScale = (at) => FOV * 0.002 * CAMERA.distanceTo(at) * 3.5;
-
 async function pastedRail() {
   const view = await homeView(await openEditorPage(session));
-  await pasteParts(view, [RAIL], OPEN_FLOOR);
-  const record = await selectedRecord(view.page);
-  return { view, record, centre: new Vector3(record.position.x, record.position.y, record.position.z) };
+  return { view, ...(await pasteOne(view, RAIL, OPEN_FLOOR)) };
 }
 
 test('dragging the rail by its x arrow moves it along x; one Ctrl+Z puts it back', async () => {
   const { view, record, centre } = await pastedRail();
   const { page, at, errors } = view;
-  const tip = at(centre.clone().add(new Vector3(0.25 * gizmoScale(centre), 0, 0)));
+  const tip = at(centre.clone().add(new Vector3(0.25 * homeGizmoScale(centre), 0, 0)));
   await page.mouse.move(tip.x, tip.y);
   await page.mouse.down();
   for (let i = 1; i <= 8; i++) await page.mouse.move(tip.x + i * 10, tip.y + i * 3);
@@ -62,7 +43,7 @@ test('a click on the rotate tool\'s y cube turns the rail a quarter; one Ctrl+Z 
   const { view, centre } = await pastedRail();
   const { page, at, errors } = view;
   await page.keyboard.press('r');
-  const cube = at(centre.clone().add(new Vector3(0, 0.3375 * 1.2 * gizmoScale(centre), 0)));
+  const cube = at(centre.clone().add(new Vector3(0, 0.3375 * 1.2 * homeGizmoScale(centre), 0)));
   await page.mouse.move(cube.x, cube.y);
   await page.mouse.click(cube.x, cube.y);
   await page.waitForTimeout(800);

@@ -146,6 +146,34 @@ export async function pasteParts(view, plains, focusAt) {
   await waitForSelected(page, plains.length);
 }
 
+/**
+ * The one selected part's record, read back through the object clipboard (Ctrl+A, Ctrl+C);
+ * the copy drops the selection, Ctrl+A takes it again.
+ */
+export async function selectedRecord(page) {
+  await page.evaluate(() => navigator.clipboard.writeText(''));
+  await page.keyboard.press('Control+a');
+  await page.keyboard.press('Control+c');
+  await page.waitForFunction(async () => (await navigator.clipboard.readText()) !== '', null, { timeout: 5000 });
+  const [record] = await openObjects(await page.evaluate(() => navigator.clipboard.readText()));
+  await page.keyboard.press('Control+a');
+  await waitForSelected(page, 1);
+  return record;
+}
+
+/** Pastes one part (as pasteParts) and reads its record back; `centre` is its position. */
+export async function pasteOne(view, plain, focusAt) {
+  await pasteParts(view, [plain], focusAt);
+  const record = await selectedRecord(view.page);
+  return { record, centre: new Vector3(record.position.x, record.position.y, record.position.z) };
+}
+
+/** The selection handles' scale at a world point in the opening view: constant on screen. */
+export function homeGizmoScale(at) {
+  homeCamera ??= readHomeCamera();
+  return homeCamera.fov * 0.002 * homeCamera.position.distanceTo(at) * 3.5;
+}
+
 /** The mean RGB of the 7x7 canvas pixels around each page point, as drawn now. */
 export async function colorsAround(view, points) {
   const { page, canvas, box } = view;
