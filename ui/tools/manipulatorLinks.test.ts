@@ -7,12 +7,11 @@ import { Quaternion, Vector3 } from 'three';
 import '../foundation/testUtils';
 import { settingsStore } from '../foundation/settingsStore';
 import { editorStore } from '../model/editorStore';
-import { historyStore } from '../model/historyStore';
 import { leftPanelStore } from '../model/leftPanelStore';
 import { objectStore } from '../model/objectStore';
 import { EditorEngine } from '../viewport/EditorEngine';
 import { addPart, type TestEngine } from '../viewport/testEngine';
-import { aimTestCamera, canvas, mountGizmoEngine, mouse, pixelOf, render } from '../viewport/testGizmos';
+import { aimTestCamera, canvas, mountGizmoEngine, mouse, pixelOf, render, undoSteps } from '../viewport/testGizmos';
 import { WHEEL_HISTORY_COMMIT_MS } from '../viewport/wheelEdits';
 import { linkManipulatorBalloon, type BalloonLink } from './balloonLink';
 import { Manipulator } from './Manipulator';
@@ -44,7 +43,6 @@ function typeInField(text: string): void {
   });
 }
 
-const undoSteps = () => historyStore.getState().undoStack.length;
 const positionOf = (id: string) => objectStore.getState().objects.find((o) => o.id === id)!.position;
 const quaternionOf = (id: string) => {
   const q = objectStore.getState().objects.find((o) => o.id === id)!.quaternion;

@@ -4,21 +4,16 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { Quaternion, Vector3 } from 'three';
 import { settingsStore } from '../foundation/settingsStore';
 import { editorStore } from '../model/editorStore';
-import { historyStore } from '../model/historyStore';
 import { leftPanelStore } from '../model/leftPanelStore';
 import { objectStore } from '../model/objectStore';
 import { Manipulator } from '../tools/Manipulator';
 import { EditorEngine } from './EditorEngine';
 import { dominantComponent } from './dragEdits';
 import { addPart, type TestEngine } from './testEngine';
-import { aimTestCamera, canvas, mountGizmoEngine, mouse, pixelOf, render } from './testGizmos';
+import { aimTestCamera, canvas, mountGizmoEngine, mouse, pixelOf, render, undoSteps } from './testGizmos';
 
 let t: TestEngine;
 let gizmo: Manipulator;
-
-function undoSteps(): number {
-  return historyStore.getState().undoStack.length;
-}
 
 function positionOf(id: string) {
   return objectStore.getState().objects.find((o) => o.id === id)!.position;

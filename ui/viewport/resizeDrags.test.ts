@@ -6,25 +6,16 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { Vector2, Vector3 } from 'three';
 import { settingsStore } from '../foundation/settingsStore';
 import { editorStore } from '../model/editorStore';
-import { historyStore } from '../model/historyStore';
 import { leftPanelStore } from '../model/leftPanelStore';
 import { objectStore } from '../model/objectStore';
 import { Manipulator } from '../tools/Manipulator';
 import { dragAlongAxis } from '../tools/resizeSteps';
 import { EditorEngine } from './EditorEngine';
 import { addPart, type TestEngine } from './testEngine';
-import { aimTestCamera, mountGizmoEngine, mouse, pixelOf, render } from './testGizmos';
+import { aimTestCamera, mountGizmoEngine, mouse, pixelOf, recordOf as record, render, undoSteps } from './testGizmos';
 
 let t: TestEngine;
 let gizmo: Manipulator;
-
-function record(id: string) {
-  return objectStore.getState().objects.find((o) => o.id === id)!;
-}
-
-function undoSteps(): number {
-  return historyStore.getState().undoStack.length;
-}
 
 beforeEach(() => {
   gizmo = new Manipulator();

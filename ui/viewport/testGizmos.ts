@@ -1,6 +1,9 @@
 // Test helpers for gizmo tests on the real engine: one mounted engine on an
 // 800x600 canvas, a fixed camera, and pointer events at world points.
 import type { Vector3 } from 'three';
+import { historyStore } from '../model/historyStore';
+import { objectStore } from '../model/objectStore';
+import type { ObjectPlain } from '../model/types';
 import type { ManipulatorPort } from './manipulatorPort';
 import { freshEngine, type TestEngine } from './testEngine';
 
@@ -65,4 +68,13 @@ export function mouse(type: string, at: { x: number; y: number }, init: MouseEve
   wrap(() => {
     target.dispatchEvent(new MouseEvent(type, { clientX: at.x, clientY: at.y, bubbles: true, ...init }));
   });
+}
+
+/** The stored record of part `id`. */
+export function recordOf(id: string): ObjectPlain {
+  return objectStore.getState().objects.find((o) => o.id === id)!;
+}
+
+export function undoSteps(): number {
+  return historyStore.getState().undoStack.length;
 }
