@@ -2,8 +2,8 @@
 // they export; a module that is not there yet simply yields nothing, and its part of the
 // interface stays empty until it lands. A subsystem that lands is imported directly instead and
 // its folder leaves these lists (laterModules.test.ts fails until it does).
-// In ui/project only the project-file modules are later: the menu-action dispatcher and the
-// dialog flags are built, so they are left out of the lists; so are the user parts in ui/catalog.
+// ui/project and ui/catalog have built modules (imported directly), so only their modules still
+// to come are named here, file by file.
 import { lazy, type ComponentType, type LazyExoticComponent } from 'react';
 import { useStore, type StoreApi } from 'zustand';
 import { createStore } from 'zustand/vanilla';
@@ -13,14 +13,12 @@ type AnyModule = Record<string, unknown>;
 // Stores are small and read during render, so they load with the shell.
 const storeModules = import.meta.glob<AnyModule>(
   [
-    '../project/*Store.ts',
-    '!../project/dialogVisibilityStore.ts',
+    '../project/recentFilesStore.ts',
     '../annotations/*Store.ts',
     '../account/*Store.ts',
     '../cutlist/*Store.ts',
     '../motion/*Store.ts',
-    '../catalog/*Store.ts',
-    '!../catalog/userPartsStore.ts',
+    '../catalog/standardSetStore.ts',
     '../paint/*Store.ts',
     '../output/*Store.ts',
     '!**/*.test.ts',
@@ -75,12 +73,13 @@ export function useLaterStore<T, U>(name: string, selector: (state: T) => U, fal
 
 // Functions are loaded when first called (after the first paint).
 const functionModules = import.meta.glob<AnyModule>([
-  '../project/*.ts',
-  '!../project/menuController.ts',
-  '!../project/dialogVisibilityStore.ts',
-  '../catalog/*.ts',
-  '!../catalog/userPartsStore.ts',
-  '!../catalog/partLibrary.ts',
+  '../project/projectFile.ts',
+  '../project/autoSave.ts',
+  '../project/fileDialogs.ts',
+  '../catalog/standardSetStore.ts',
+  '../catalog/builtinStandardSets.ts',
+  '../catalog/standardPersistence.ts',
+  '../catalog/userPartsPersistence.ts',
   '../paint/*.ts',
   '../cutlist/*.ts',
   '../welcome/*.ts',
