@@ -73,9 +73,7 @@ export function useLaterStore<T, U>(name: string, selector: (state: T) => U, fal
 
 // Functions are loaded when first called (after the first paint).
 const functionModules = import.meta.glob<AnyModule>([
-  '../project/projectFile.ts',
   '../project/autoSave.ts',
-  '../project/fileDialogs.ts',
   '../catalog/standardSetStore.ts',
   '../catalog/builtinStandardSets.ts',
   '../catalog/standardPersistence.ts',
