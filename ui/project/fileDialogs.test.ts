@@ -246,6 +246,7 @@ describe('default folders', () => {
     rememberLastDir('project', '/home/u/designs/shelf.tarvo4');
     expect(await defaultDialogDir('project')).toBe('/home/u/designs');
     expect(await defaultDialogPath('project', 'b.tarvo4')).toBe('/home/u/designs/b.tarvo4');
+    expect(await defaultDialogPath('project', '../../etc/a\\b.tarvo4')).toBe('/home/u/designs/.._.._etc_a_b.tarvo4');
   });
 
   it('saving a PDF remembers its folder for the next export, not for the next project', async () => {

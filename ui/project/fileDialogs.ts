@@ -71,12 +71,14 @@ export async function defaultDialogDir(kind: DialogFolderKind): Promise<string |
 
 /** The default folder joined with `fileName`, or `fileName` alone. */
 export async function defaultDialogPath(kind: DialogFolderKind, fileName: string): Promise<string> {
+  // A suggested name comes from the document: separators in it must not lead to another folder.
+  const name = fileName.replace(/[/\\]/g, '_');
   const dir = await defaultDialogDir(kind);
-  if (!dir) return fileName;
+  if (!dir) return name;
   try {
-    return await join(dir, fileName);
+    return await join(dir, name);
   } catch {
-    return fileName;
+    return name;
   }
 }
 

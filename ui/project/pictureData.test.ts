@@ -13,9 +13,9 @@ import {
   pictureDataUrl,
   pictureFromDialog,
   pictureFromFile,
-  PictureTooLargeError,
   type ImageSizeDecoder,
 } from './pictureData';
+import { InflateLimitError } from './boundedInflate';
 import { installTestHost, type TestHost } from './testHost';
 
 // The page decodes with an image element, which Node lacks; this reads a PNG's header as the
@@ -140,7 +140,7 @@ describe('pictureDataUrl', () => {
     const bomb = zlibSync(new Uint8Array(5 * 1024 * 1024)); // about 5 KB inflating to 5 MB
     expect(pictureDataUrl(bytesToBase64(bomb), 'image/png', 1024 * 1024)).toBe('');
     expect(warn).toHaveBeenCalledOnce();
-    expect(() => inflatePictureBytes(bomb, 1024 * 1024)).toThrow(PictureTooLargeError);
+    expect(() => inflatePictureBytes(bomb, 1024 * 1024)).toThrow(InflateLimitError);
     expect(inflatePictureBytes(bomb, 5 * 1024 * 1024)).toHaveLength(5 * 1024 * 1024);
     expect(MAX_PICTURE_BYTES).toBe(64 * 1024 * 1024);
   });

@@ -1,8 +1,9 @@
 // Pictures as documents keep them: the file's bytes zlib-compressed and in base64, with their
 // type and natural size. Only the five usual web image types are taken.
-import { Unzlib, zlibSync } from 'fflate';
+import { zlibSync } from 'fflate';
 import { base64ToBytes, bytesToBase64 } from '../platform/bytes';
 import { isDesktopHost } from '../platform/desktopHost';
+import { inflateBounded, InflateLimitError } from './boundedInflate';
 import { openImageDialog } from './fileDialogs';
 
 export const PICTURE_MIME_TYPES = ['image/png', 'image/jpeg', 'image/gif', 'image/bmp', 'image/webp'] as const;
@@ -100,40 +101,9 @@ export function pickPicture(file?: File): Promise<PictureData | null> {
   return file ? pictureFromFile(file) : Promise.resolve(null);
 }
 
-export class PictureTooLargeError extends Error {
-  constructor(limit: number) {
-    super(`the picture inflates beyond ${limit} bytes`);
-    this.name = 'PictureTooLargeError';
-  }
-}
-
-// Input is fed in small steps so that no single step can inflate to more than a few MB
-// (deflate expands at most about 1032:1); the total is checked after each step.
-const INFLATE_STEP = 4096;
-
-/** The inflated bytes of a zlib stream; fails once they would pass `limit`. */
+/** The inflated bytes of a stored picture; fails beyond `limit` with an InflateLimitError. */
 export function inflatePictureBytes(compressed: Uint8Array, limit = MAX_PICTURE_BYTES): Uint8Array {
-  const chunks: Uint8Array[] = [];
-  let total = 0;
-  let ended = false;
-  const stream = new Unzlib((chunk, final) => {
-    total += chunk.length;
-    if (total > limit) throw new PictureTooLargeError(limit);
-    chunks.push(chunk);
-    if (final) ended = true;
-  });
-  for (let at = 0; at < compressed.length; at += INFLATE_STEP) {
-    const end = Math.min(compressed.length, at + INFLATE_STEP);
-    stream.push(compressed.subarray(at, end), end === compressed.length);
-  }
-  if (compressed.length === 0 || !ended) throw new Error('the picture data ends early');
-  const out = new Uint8Array(total);
-  let offset = 0;
-  for (const chunk of chunks) {
-    out.set(chunk, offset);
-    offset += chunk.length;
-  }
-  return out;
+  return inflateBounded(compressed, 'zlib', limit);
 }
 
 /**
@@ -149,7 +119,7 @@ export function pictureDataUrl(imageBase64: string, mime: string, limit = MAX_PI
   try {
     return `data:${mime};base64,${bytesToBase64(inflatePictureBytes(base64ToBytes(imageBase64), limit))}`;
   } catch (error) {
-    if (!(error instanceof PictureTooLargeError)) throw error;
+    if (!(error instanceof InflateLimitError)) throw error;
     console.warn(`[pictureData] picture not shown: ${error.message}`);
     return '';
   }
