@@ -145,6 +145,7 @@ describe('backups on disk', () => {
     await write(null, 1000, null);
     await write('/p', 2000, null);
     nodeFs.writeFileSync(nodePath.join(folder(), 'notes.txt'), 'x');
+    nodeFs.mkdirSync(nodePath.join(folder(), 'folder__4000.tarvo4'));
     nodeFs.writeFileSync(nodePath.join(folder(), 'broken__3000.tarvo4'), '{');
     nodeFs.utimesSync(nodePath.join(folder(), 'unsaved__1000.tarvo4'), 10, 10);
     nodeFs.utimesSync(nodePath.join(folder(), `${autoSaveKey('/p')}__2000.tarvo4`), 20, 20);

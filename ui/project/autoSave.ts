@@ -124,7 +124,7 @@ async function listBackupEntries(): Promise<BackupEntry[]> {
   for (const entry of await readDir(folder)) {
     try {
       const parsed = parseAutoSaveFileName(entry.name);
-      if (!parsed) continue;
+      if (!parsed || entry.isDirectory) continue;
       const path = await join(folder, entry.name);
       let size = 0;
       let mtime = parsed.timestamp;
