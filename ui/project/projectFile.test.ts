@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { annotationTextSizeStore } from '../annotations/annotationTextSizeStore';
 import { layerStore } from '../model/layerStore';
 import { objectStore } from '../model/objectStore';
+import { writePlain } from '../model/plainWriter';
 import { createBoardPlain, createCommentPlain, createPicturePlain, createPolygonPlain } from '../model/records';
 import type { LayerRecord, ObjectPlain, PolygonPlain } from '../model/types';
 import { EditorEngine } from '../viewport/EditorEngine';
@@ -196,13 +197,18 @@ describe('writing and reading a project', () => {
     ).toBe(text);
   });
 
-  it('gives two copies of a mesh part cut differently a table entry each', () => {
-    const objects = [polygon('a', 1), polygon('b', 2), polygon('c', 1), polygon('d', 2), polygon('e', 1, [{ name: 'red' }])];
-    const project = serializeProject(objects, { x: 0, y: 0, z: 0 }, { x: 0, y: 0, z: 0 });
+  it.each([
+    ['records', (p: PolygonPlain) => p],
+    ['frozen records, written twice', (p: PolygonPlain) => writePlain(p) as PolygonPlain],
+  ])('gives two copies of a mesh part cut differently a table entry each (%s)', (_name, form) => {
+    const objects = [polygon('a', 1), polygon('b', 2), polygon('c', 1), polygon('d', 2), polygon('e', 1, [{ name: 'red' }])].map(form);
     const base = 'Bracket|45 x 12.5 x 300|parts/Bracket.dmesh';
-    expect(project.polygonMeshTable?.map((e) => e.meshId)).toEqual([base, `${base}#2`, `${base}#3`]);
-    expect(project.objects.map((o) => (o as unknown as { meshRef: string }).meshRef)).toEqual([base, `${base}#2`, base, `${base}#2`, `${base}#3`]);
-    expect(parseProject(stringifyProject(project)).objects).toEqual(objects);
+    for (let round = 0; round < 2; round++) {
+      const project = serializeProject(objects, { x: 0, y: 0, z: 0 }, { x: 0, y: 0, z: 0 });
+      expect(project.polygonMeshTable?.map((e) => e.meshId)).toEqual([base, `${base}#2`, `${base}#3`]);
+      expect(project.objects.map((o) => (o as unknown as { meshRef: string }).meshRef)).toEqual([base, `${base}#2`, base, `${base}#2`, `${base}#3`]);
+      expect(parseProject(stringifyProject(project)).objects).toEqual(objects);
+    }
   });
 
   it.each([

@@ -1,6 +1,6 @@
 // The writer of the .tarvo4 record: keys in their fixed order, meshes of mesh parts and picture
 // images factored out into tables the objects refer to.
-import type { LayerRecord, ObjectPlain, PicturePlain, PolygonPlain, Vec3 } from '../model/types';
+import type { LayerRecord, ObjectPlain, PicturePlain, PolygonFace, PolygonPlain, Vec3 } from '../model/types';
 import {
   PROJECT_FORMAT_VERSION,
   type AnnotationTextSize,
@@ -48,6 +48,54 @@ function sameValue(a: unknown, b: unknown): boolean {
 
 const noMaterials = (m: readonly unknown[] | undefined): readonly unknown[] => m ?? [];
 
+// The document's records are frozen, so a comparison of two of their lists holds for good:
+// saving the same document again does not compare its meshes again.
+const knownSame = new WeakMap<object, WeakSet<object>>();
+
+function remembered(a: object, b: object, compare: () => boolean): boolean {
+  if (a === b) return true;
+  const frozen = Object.isFrozen(a) && Object.isFrozen(b);
+  if (frozen && knownSame.get(a)?.has(b)) return true;
+  const same = compare();
+  if (same && frozen) {
+    let set = knownSame.get(a);
+    if (!set) knownSame.set(a, (set = new WeakSet()));
+    set.add(b);
+  }
+  return same;
+}
+
+function sameVertices(a: readonly Vec3[], b: readonly Vec3[]): boolean {
+  return remembered(a, b, () => sameVertexList(a, b));
+}
+
+function sameFaces(a: readonly PolygonFace[], b: readonly PolygonFace[]): boolean {
+  return remembered(a, b, () => sameFaceList(a, b));
+}
+
+// Meshes are long lists of points and triangles: compared field by field, not as general values.
+function sameVertexList(a: readonly Vec3[], b: readonly Vec3[]): boolean {
+  if (a.length !== b.length) return false;
+  for (let i = 0; i < a.length; i++) {
+    const p = a[i];
+    const q = b[i];
+    if (p.x !== q.x || p.y !== q.y || p.z !== q.z) return false;
+  }
+  return true;
+}
+
+function sameFaceList(a: readonly PolygonFace[], b: readonly PolygonFace[]): boolean {
+  if (a.length !== b.length) return false;
+  for (let i = 0; i < a.length; i++) {
+    const f = a[i];
+    const g = b[i];
+    if (f.materialIndex !== g.materialIndex || f.indices.length !== g.indices.length) return false;
+    for (let k = 0; k < f.indices.length; k++) if (f.indices[k] !== g.indices[k]) return false;
+    if (f.uvs !== g.uvs && !sameValue(f.uvs, g.uvs)) return false;
+  }
+  return true;
+}
+
 /**
  * Mesh table being built. Entries are keyed by name, size and model name; a later part with that
  * key but a different mesh (a copy cut differently) gets an entry of its own ("#2", "#3", ...).
@@ -62,8 +110,8 @@ class MeshTable {
     const candidates = this.byBase.get(base) ?? [];
     for (const known of candidates) {
       if (
-        sameValue(known.vertices, entry.vertices) &&
-        sameValue(known.faces, entry.faces) &&
+        sameVertices(known.vertices as Vec3[], entry.vertices) &&
+        sameFaces(known.faces as PolygonFace[], entry.faces) &&
         sameValue(noMaterials(known.materials), noMaterials(entry.materials))
       ) {
         return known.meshId;
