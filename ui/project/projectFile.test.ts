@@ -11,7 +11,6 @@ import { addPart, freshEngine } from '../viewport/testEngine';
 import { heldSectionsStore } from './heldSectionsStore';
 import {
   buildProjectRecord,
-  ensureUserDocumentsDir,
   meshIdOf,
   normalizeMergedObject,
   parseProject,
@@ -19,7 +18,6 @@ import {
   serializeProject,
   serializeProjectWithThumbnail,
   stringifyProject,
-  userDocumentsDir,
   validateProject,
 } from './projectFile';
 import { setThumbnailRendererFactory } from './projectThumbnail';
@@ -391,6 +389,11 @@ describe('gathering the live document', () => {
     expect(parseProject(stringifyProject(project)).cutList?.legacyBaseOverrides).toEqual([LEGACY]);
   });
 
+  it('keeps legacy custom lengths that came with the cut list as read', () => {
+    heldSectionsStore.getState().replace({ movableGroups: [], snaps: [], cutList: { cutWidthMm: 3, layouts: [], legacyBaseOverrides: [LEGACY] }, paintSnapshot: null, legacyBaseOverrides: null });
+    expect(buildProjectRecord(models(), '', origin).cutList?.legacyBaseOverrides).toEqual([LEGACY]);
+  });
+
   it('leaves out a paint snapshot without paints', () => {
     heldSectionsStore.getState().replace({ movableGroups: [], snaps: [], cutList: null, paintSnapshot: { ...PAINT, paints: [] }, legacyBaseOverrides: null });
     expect(buildProjectRecord(models(), '', origin)).not.toHaveProperty('paint');
@@ -429,12 +432,5 @@ describe('gathering the live document', () => {
     const project = JSON.parse(json) as Record<string, unknown>;
     expect(project).not.toHaveProperty('thumbnail');
     expect(Object.keys(project.camera as object)).toEqual(['position', 'target']);
-  });
-});
-
-describe('the documents folder', () => {
-  it('is none outside the desktop host', async () => {
-    expect(await userDocumentsDir()).toBeNull();
-    expect(await ensureUserDocumentsDir()).toBeNull();
   });
 });

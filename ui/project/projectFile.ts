@@ -23,8 +23,8 @@ export const DEFAULT_STORED_CUT_LIST: Readonly<StoredCutList> = Object.freeze({ 
 function heldCutList(): StoredCutList {
   const held = heldSectionsStore.getState();
   const cutList: StoredCutList = held.cutList ? { ...held.cutList } : { cutWidthMm: DEFAULT_STORED_CUT_LIST.cutWidthMm, layouts: [] };
+  // custom lengths of a legacy import stay in the file until the cut list has resolved them
   if (held.legacyBaseOverrides && held.legacyBaseOverrides.length > 0) cutList.legacyBaseOverrides = held.legacyBaseOverrides;
-  else delete cutList.legacyBaseOverrides;
   return cutList;
 }
 
