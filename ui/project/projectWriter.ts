@@ -155,7 +155,8 @@ function writeObjects(objects: readonly ObjectPlain[], meshes: MeshTable, images
       const { imageBase64, ...rest }: PicturePlain = entry;
       return { ...rest, imageBase64Id: images.idOf(entry.imageBase64) } as unknown as ObjectPlain;
     }
-    return { ...entry };
+    // a frozen record cannot change under the file; others are copied
+    return Object.isFrozen(entry) ? entry : { ...entry };
   });
 }
 
