@@ -288,11 +288,18 @@ describe('reader normalising rules', () => {
     ],
     ['a group without playMode reads roundTrip and the other defaults', { movableGroups: [group({})] }, (p) => p.movableGroups?.[0], expect.objectContaining({ playTrigger: 'afterPrevious', playDelaySec: 0, playDurationSec: 1.2, playMode: 'roundTrip', playRepeat: 1 })],
     ['a group of another kind is dropped, and the list with it', { movableGroups: [group({ kind: 'spin' })] }, (p) => p.movableGroups, undefined],
+    ['a group without a usable axis is dropped', { movableGroups: [group({ axisPosition: { x: 0 } }), group({ id: 'ok' })] }, (p) => p.movableGroups?.map((g) => g.id), ['ok']],
     ['annotationTextSize medium is kept', { annotationTextSize: 'medium' }, (p) => p.annotationTextSize, 'medium'],
     ['another annotationTextSize reads as medium (dropped)', { annotationTextSize: 'huge' }, (p) => p.annotationTextSize, undefined],
     ['a thumbnail that is not an image data URL is dropped', { thumbnail: 'https://x/y.png' }, (p) => p.thumbnail, undefined],
     ['a PNG thumbnail is kept', { thumbnail: 'data:image/png;base64,AA' }, (p) => p.thumbnail, 'data:image/png;base64,AA'],
     ['paint without a paint list is dropped', { paint: { snapshot: { id: 's' } } }, (p) => p.paint, undefined],
+    [
+      'folders without a numeric id, or repeating one, are dropped; missing fields take defaults',
+      { layers: [LAYERS[0], null, { name: 'no id' }, { ...LAYERS[1], name: 'again', id: 0 }, { id: 4, parentId: 'x', color: { r: 'red' } }] },
+      (p) => p.layers,
+      [LAYERS[0], { id: 4, name: '', visible: true, locked: false, color: expect.objectContaining({ r: expect.any(Number) }), colorMode: false, parentId: null }],
+    ],
     ['slides without a usable camera are dropped', { snaps: [SNAP, { id: 2, name: 'x' }] }, (p) => p.snaps, [SNAP]],
     ['unknown keys are dropped', { extra: 1 }, (p) => Object.keys(p), ['version', 'camera', 'objects']],
   ])('%s', (_name, extra, pick, expected) => {

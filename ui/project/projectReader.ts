@@ -1,6 +1,7 @@
 // The reader of the .tarvo4 record: checks what the document needs, normalises the rest, and
 // puts the meshes and images of the tables back into the objects.
-import type { ObjectPlain, Quat, Vec3 } from '../model/types';
+import { LAYER_PALETTE } from '../model/layerTree';
+import type { ColorRGB, LayerRecord, ObjectPlain, Quat, Vec3 } from '../model/types';
 import {
   PROJECT_FORMAT_VERSION,
   type AnnotationTextSize,
@@ -56,6 +57,7 @@ const isObject = (v: unknown): v is Json => typeof v === 'object' && v !== null 
 const isNumber = (v: unknown): v is number => typeof v === 'number';
 const isFiniteNumber = (v: unknown): v is number => typeof v === 'number' && Number.isFinite(v);
 const isVec3 = (v: unknown): v is Vec3 => isObject(v) && isFiniteNumber(v.x) && isFiniteNumber(v.y) && isFiniteNumber(v.z);
+const isQuat = (v: unknown): v is Quat => isObject(v) && isVec3(v) && isFiniteNumber(v.w);
 
 /** The view of the file; a camera without a usable position or target gives the home view. */
 function readCamera(value: unknown): ProjectCamera {
@@ -77,12 +79,35 @@ function readCamera(value: unknown): ProjectCamera {
   return camera;
 }
 
+const isColor = (v: unknown): v is ColorRGB => isObject(v) && isFiniteNumber(v.r) && isFiniteNumber(v.g) && isFiniteNumber(v.b);
+
+/** Folders with a numeric id (the first of an id wins); missing fields take their defaults. */
+function readLayers(value: unknown): LayerRecord[] | undefined {
+  if (!Array.isArray(value)) return undefined;
+  const seen = new Set<number>();
+  const layers: LayerRecord[] = [];
+  for (const l of value) {
+    if (!isObject(l) || !isFiniteNumber(l.id) || seen.has(l.id)) continue;
+    seen.add(l.id);
+    layers.push({
+      id: l.id,
+      name: typeof l.name === 'string' ? l.name : '',
+      visible: typeof l.visible === 'boolean' ? l.visible : true,
+      locked: typeof l.locked === 'boolean' ? l.locked : false,
+      color: isColor(l.color) ? { r: l.color.r, g: l.color.g, b: l.color.b } : { ...LAYER_PALETTE[0] },
+      colorMode: typeof l.colorMode === 'boolean' ? l.colorMode : false,
+      parentId: isFiniteNumber(l.parentId) ? l.parentId : null,
+    });
+  }
+  return layers;
+}
+
 function readMovableGroups(value: unknown): StoredMovableGroup[] | undefined {
   if (!Array.isArray(value)) return undefined;
   const groups: StoredMovableGroup[] = [];
   for (const g of value) {
     if (!isObject(g) || typeof g.id !== 'string' || (g.kind !== 'rotate' && g.kind !== 'move')) continue;
-    if (g.axisPosition === undefined || g.axisQuaternion === undefined || !Array.isArray(g.targetObjectIds)) continue;
+    if (!isVec3(g.axisPosition) || !isQuat(g.axisQuaternion) || !Array.isArray(g.targetObjectIds)) continue;
     groups.push({
       ...g,
       playTrigger: g.playTrigger ?? MOVABLE_GROUP_DEFAULTS.playTrigger,
@@ -152,10 +177,7 @@ function readPaint(value: unknown): { snapshot: StoredPaintShelf } | undefined {
 }
 
 function quaternionOf(value: unknown): Quat {
-  if (isObject(value) && isFiniteNumber(value.x) && isFiniteNumber(value.y) && isFiniteNumber(value.z) && isFiniteNumber(value.w)) {
-    return { x: value.x, y: value.y, z: value.z, w: value.w };
-  }
-  return { x: 0, y: 0, z: 0, w: 1 };
+  return isQuat(value) ? { x: value.x, y: value.y, z: value.z, w: value.w } : { x: 0, y: 0, z: 0, w: 1 };
 }
 
 function rotate(v: Vec3, q: Quat): Vec3 {
@@ -268,7 +290,8 @@ export function validateProject(value: unknown): ProjectFile {
   if (typeof value.thumbnail === 'string' && value.thumbnail.startsWith('data:image/')) project.thumbnail = value.thumbnail;
   project.camera = readCamera(value.camera);
   project.objects = objects;
-  if (Array.isArray(value.layers)) project.layers = value.layers as ProjectFile['layers'];
+  const layers = readLayers(value.layers);
+  if (layers) project.layers = layers;
   const groups = readMovableGroups(value.movableGroups);
   if (groups) project.movableGroups = groups;
   const snaps = readSnaps(value.snaps);
