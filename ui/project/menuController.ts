@@ -10,6 +10,7 @@ import { openExternal } from '../platform/opener';
 import { closeWindow } from '../platform/window';
 import { EditorEngine } from '../viewport/EditorEngine';
 import { dialogVisibilityStore } from './dialogVisibilityStore';
+import { checkOverlap } from './overlapCheck';
 
 export const MenuActionId = {
   New: 'menu_new',
@@ -100,7 +101,7 @@ export function resetRotationOfSelection(): void {
 
 type MenuAction = () => unknown;
 
-// The document-level flows (new, open, save, save as, the overlap check) belong to the
+// The document-level flows (new, open, save, save as) belong to the
 // project-file modules; until they are built these entries do nothing.
 const projectFilesNotBuilt: MenuAction = () => undefined;
 
@@ -109,7 +110,7 @@ const MENU_ACTIONS: Record<MenuActionId, MenuAction> = {
   menu_open: projectFilesNotBuilt,
   menu_save: projectFilesNotBuilt,
   menu_save_as: projectFilesNotBuilt,
-  menu_check_overlap: projectFilesNotBuilt,
+  menu_check_overlap: () => checkOverlap({ silentWhenNone: false }),
   menu_export_stl: () => dialogs().openStlExport(),
   menu_export_mp4: () => dialogs().openMp4Export(),
   menu_export_laser: () => dialogs().openLaserExport(),

@@ -1,6 +1,7 @@
 // The in-window menu bar: File, Edit, Select, View and Help, or one menu button when narrow.
 import { Menu as MenuIcon } from 'lucide-react';
 import { useStore } from 'zustand';
+import { annotationTextSizeStore, type AnnotationTextSize } from '../annotations/annotationTextSizeStore';
 import { isDesktopHost } from '../platform/desktopHost';
 import { useLanguage } from '../foundation/i18nContext';
 import { MenuBar, MenuButton, MenuItem, MenuSeparator, MenuSubmenu } from '../foundation/MenuBar';
@@ -18,7 +19,7 @@ interface RecentFileEntry {
   path: string;
   name?: string;
 }
-type TextSize = 'small' | 'medium' | 'large';
+type TextSize = AnnotationTextSize;
 
 const EMPTY_LIST: RecentFileEntry[] = [];
 
@@ -153,9 +154,7 @@ export const viewActions = {
     EditorEngine.getInstance().setFov(PERSPECTIVE_FOV[strength]);
   },
   setTextSize(size: TextSize) {
-    const store = laterStore<{ setTextSize?: (s: TextSize) => void }>('annotationTextSizeStore');
-    if (!store) return;
-    store.getState().setTextSize?.(size);
+    annotationTextSizeStore.getState().setTextSize(size);
     editorStore.getState().setDirty(true);
   },
   toggleWalkthrough() {
@@ -196,7 +195,7 @@ function ViewMenu() {
   const coord = useStore(editorStore, (s) => s.coordSpace);
   const labels = useStore(editorStore, (s) => s.partsLabelDisplayMode);
   const outline = useStore(settingsStore, (s) => s.outlineEnabled);
-  const textSize = useLaterStore<{ textSize?: TextSize }, TextSize | null>('annotationTextSizeStore', (s) => s.textSize ?? null, null);
+  const textSize = useStore(annotationTextSizeStore, (s) => s.textSize);
   const walking = useStore(walkthroughStore, (s) => s.active);
   const k = (name: string) => t(`menu.viewMenu.${name}`);
   return (
@@ -214,7 +213,7 @@ function ViewMenu() {
           <MenuItem key={value} label={k(key)} checked={strength === value} onSelect={() => viewActions.setPerspective(value)} />
         ))}
       </MenuSubmenu>
-      <MenuSubmenu label={k('textSize')} disabled={textSize === null}>
+      <MenuSubmenu label={k('textSize')}>
         {TEXT_SIZES.map(([value, key]) => (
           <MenuItem key={value} label={k(key)} checked={textSize === value} onSelect={() => viewActions.setTextSize(value)} />
         ))}

@@ -15,6 +15,7 @@ const storeModules = import.meta.glob<AnyModule>(
   [
     '../project/recentFilesStore.ts',
     '../annotations/*Store.ts',
+    '!../annotations/annotationTextSizeStore.ts',
     '../account/*Store.ts',
     '../cutlist/*Store.ts',
     '../motion/*Store.ts',

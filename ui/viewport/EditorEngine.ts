@@ -59,6 +59,14 @@ type AnyModel = ModelBase;
 /** Per-frame work of other subsystems (labels, comments, mechanisms). */
 export type FrameHook = (time: number, camera: Camera) => void;
 
+/** Bounds of the orthographic camera's view volume. */
+export interface OrthoFrustumLike {
+  left: number;
+  right: number;
+  top: number;
+  bottom: number;
+}
+
 export class EditorEngine implements SceneSink {
   private static instance: EditorEngine | null = null;
   private static platform: EnginePlatform = browserPlatform;
@@ -965,6 +973,31 @@ export class EditorEngine implements SceneSink {
 
   restoreCamera(position: Vec3, target: Vec3): void {
     this.cameras.restoreCamera(new Vector3(position.x, position.y, position.z), new Vector3(target.x, target.y, target.z));
+  }
+
+  /** The orthographic camera's zoom; null while the perspective camera is shown. */
+  getOrthoZoom(): number | null {
+    return this.cameras.isOrthographic ? this.cameras.orthographic.zoom : null;
+  }
+
+  /** The orthographic camera's frustum; null while the perspective camera is shown. */
+  getOrthoFrustum(): OrthoFrustumLike | null {
+    if (!this.cameras.isOrthographic) return null;
+    const { left, right, top, bottom } = this.cameras.orthographic;
+    return { left, right, top, bottom };
+  }
+
+  /** Gives the orthographic camera a saved frustum and zoom (a project's view when opened). */
+  applyOrthoFrustum(frustum: OrthoFrustumLike | null, zoom?: number): void {
+    const o = this.cameras.orthographic;
+    if (frustum && [frustum.left, frustum.right, frustum.top, frustum.bottom].every(Number.isFinite) && frustum.top !== frustum.bottom) {
+      o.left = frustum.left;
+      o.right = frustum.right;
+      o.top = frustum.top;
+      o.bottom = frustum.bottom;
+    }
+    if (zoom !== undefined && Number.isFinite(zoom) && zoom > 0) o.zoom = zoom;
+    o.updateProjectionMatrix();
   }
 
   setFov(degrees: number): void {
