@@ -1,0 +1,116 @@
+// The legacy import on Chromium's own XML parser and canvas: the parse error sits inside the
+// partly parsed tree, and the thumbnail goes through a real canvas.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { deflateSync } from 'fflate';
+import { build } from 'vite';
+import { launchBrowser } from './browser.mjs';
+import { startStaticServer } from './staticServer.mjs';
+
+const uiRoot = fileURLToPath(new URL('..', import.meta.url));
+let browser = null;
+let server = null;
+let folder = '';
+
+before(async () => {
+  const output = await build({
+    configFile: false,
+    root: uiRoot,
+    logLevel: 'silent',
+    build: {
+      write: false,
+      minify: false,
+      lib: { entry: `${uiRoot}project/legacyImport.ts`, formats: ['iife'], name: 'legacyImport' },
+    },
+  });
+  // Served from 127.0.0.1, a secure context as in the application (random UUIDs, canvas).
+  folder = await mkdtemp(join(tmpdir(), 'varnel-legacy-'));
+  await writeFile(join(folder, 'legacyImport.js'), (Array.isArray(output) ? output[0] : output).output[0].code);
+  await writeFile(join(folder, 'index.html'), '<!doctype html><meta charset="utf-8"><script src="legacyImport.js"></script>');
+  server = await startStaticServer(folder);
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+  if (folder) await rm(folder, { recursive: true, force: true });
+});
+
+async function pageWithImport() {
+  const page = await browser.newPage();
+  await page.goto(`${server.url}/index.html`);
+  return page;
+}
+
+/** A 16 x 8 bitmap, left half red and right half blue, 24 bits, raw-deflated and in base64. */
+function thumbnailBase64() {
+  const width = 16;
+  const height = 8;
+  const stride = width * 3;
+  const bytes = new Uint8Array(54 + stride * height);
+  const view = new DataView(bytes.buffer);
+  bytes.set([0x42, 0x4d]);
+  view.setUint32(2, bytes.length, true);
+  view.setUint32(10, 54, true);
+  view.setUint32(14, 40, true);
+  view.setInt32(18, width, true);
+  view.setInt32(22, height, true);
+  view.setUint16(26, 1, true);
+  view.setUint16(28, 24, true);
+  for (let y = 0; y < height; y++) {
+    for (let x = 0; x < width; x++) bytes.set(x < width / 2 ? [0, 0, 255] : [255, 0, 0], 54 + y * stride + x * 3);
+  }
+  return Buffer.from(deflateSync(bytes)).toString('base64');
+}
+
+test('a malformed file fails with the parser message, a good one imports', async () => {
+  const page = await pageWithImport();
+  const outcome = await page.evaluate(() => {
+    const { parseLegacyProjectXml } = globalThis.legacyImport;
+    const options = { dmeshResolver: () => null, randomUUID: () => 'id' };
+    let message = '';
+    try {
+      parseLegacyProjectXml('<_2xModel><_2xObject><_2xLumber></_2xObject></_2xModel>', options);
+    } catch (err) {
+      message = err.message;
+    }
+    const good = parseLegacyProjectXml(
+      '<?xml version="1.0"?><_2xModel><_2xObject><_2xLumber><Location>0,0,0</Location><Size>0.089,0.038,1.82</Size><CutValue>30,0,0,0,0,0,0,0</CutValue></_2xLumber></_2xObject></_2xModel>',
+      options,
+    );
+    return { message, types: good.project.objects.map((o) => o.type), edges: good.project.objects[0].edgeCuts.map((c) => c.edgeIndex) };
+  });
+  assert.match(outcome.message, /^XMLの解析に失敗しました: error on line 1 at column 44: \S/);
+  assert.doesNotMatch(outcome.message, /This page contains/);
+  assert.deepEqual(outcome.types, ['lumber']);
+  assert.deepEqual(outcome.edges, [4]);
+  await page.close();
+});
+
+test('the thumbnail becomes an image data URL drawn from the bitmap', async () => {
+  const page = await pageWithImport();
+  const url = await page.evaluate((base64) => globalThis.legacyImport.legacyThumbnailToWebp(base64), thumbnailBase64());
+  assert.match(url, /^data:image\/(webp|png);base64,/);
+  const pixels = await page.evaluate(async (src) => {
+    const img = new Image();
+    img.src = src;
+    await img.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = img.width;
+    canvas.height = img.height;
+    const g = canvas.getContext('2d');
+    g.drawImage(img, 0, 0);
+    return { size: [img.width, img.height], data: [...g.getImageData(2, 4, 1, 1).data, ...g.getImageData(13, 4, 1, 1).data] };
+  }, url);
+  assert.deepEqual(pixels.size, [16, 8]);
+  // WebP at quality 0.9 is lossy: the colours stay close.
+  const [r0, g0, b0, , r1, g1, b1] = pixels.data;
+  assert.ok(r0 > 200 && g0 < 60 && b0 < 60, `left pixel red: ${pixels.data}`);
+  assert.ok(r1 < 60 && g1 < 60 && b1 > 200, `right pixel blue: ${pixels.data}`);
+  await page.close();
+});
