@@ -2,7 +2,7 @@
 // partly parsed tree, and the thumbnail goes through a real canvas.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -112,5 +112,20 @@ test('the thumbnail becomes an image data URL drawn from the bitmap', async () =
   const [r0, g0, b0, , r1, g1, b1] = pixels.data;
   assert.ok(r0 > 200 && g0 < 60 && b0 < 60, `left pixel red: ${pixels.data}`);
   assert.ok(r1 < 60 && g1 < 60 && b1 > 200, `right pixel blue: ${pixels.data}`);
+  await page.close();
+});
+
+test('the sample project imports with the built-in mesh library, thumbnail and warnings', async () => {
+  const page = await pageWithImport();
+  const text = await readFile(join(uiRoot, 'project', 'fixtures', 'sample.tarvo'), 'utf8');
+  const loaded = await page.evaluate(async (source) => {
+    const { importLegacyProject, legacyToLoadedProject } = globalThis.legacyImport;
+    return legacyToLoadedProject(importLegacyProject(source), 'sample.tarvo', 'Untitled');
+  }, text);
+  assert.equal(loaded.rootName, 'sample');
+  assert.equal(loaded.project.objects.length, 9);
+  assert.match(loaded.project.thumbnail, /^data:image\/(webp|png);base64,/);
+  assert.equal(loaded.warnings.length, 3);
+  assert.deepEqual(loaded.project.cutList.layouts.map((l) => l.partsId), ['legacy-P1']);
   await page.close();
 });
