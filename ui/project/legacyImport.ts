@@ -103,8 +103,9 @@ export function parseLegacyProjectXml(text: string, options: LegacyImportOptions
   };
 }
 
-export function importLegacyProject(text: string): LegacyImportResult {
-  return parseLegacyProjectXml(text, { dmeshResolver: createDmeshResolver() });
+/** The import with the built-in mesh library; standards are matched once the caller passes a lookup. */
+export function importLegacyProject(text: string, findStandard?: LegacyStandardFinder): LegacyImportResult {
+  return parseLegacyProjectXml(text, { dmeshResolver: createDmeshResolver(), ...(findStandard ? { findStandard } : {}) });
 }
 
 /** Saw kerf of a legacy cut list. */

@@ -77,7 +77,7 @@ function slideOf(item: Element, number: number, idMap: Map<number, number>): Sto
     legacyLayerColorMode: isTrue(item, 'LayerColorMode'),
     ...(viewingText !== null ? { legacyViewingMode: viewingText } : {}),
   };
-  const name = trimmedText(item, 'LayerName');
+  const name = childText(item, 'LayerName') ?? '';
   const snap: StoredSnap = { id: number, name: name !== '' ? name : `スライド${number}`, camera };
   const visibleList = child(item, '_2xLayerVisibleList');
   if (visibleList) {

@@ -16,7 +16,7 @@ export interface LegacyReadContext {
   paintMap: Map<number, string>;
   booleanMeshes: Map<string, LegacyMesh>;
   pictureImages: Map<string, string>;
-  dmeshResolver: (modelName: string) => ReturnType<DmeshResolver>;
+  dmeshResolver: DmeshResolver;
   findStandard?: LegacyStandardFinder;
   /** Skipped objects by name (tag without "_2x"). */
   skipped: Map<string, number>;
