@@ -5,31 +5,18 @@ import assert from 'node:assert/strict';
 import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { deflateSync } from 'fflate';
-import { build } from 'vite';
 import { launchBrowser } from './browser.mjs';
+import { buildLegacyImportBundle, thumbnailBase64, uiRoot } from './legacyBundle.mjs';
 import { startStaticServer } from './staticServer.mjs';
 
-const uiRoot = fileURLToPath(new URL('..', import.meta.url));
 let browser = null;
 let server = null;
 let folder = '';
 
 before(async () => {
-  const output = await build({
-    configFile: false,
-    root: uiRoot,
-    logLevel: 'silent',
-    build: {
-      write: false,
-      minify: false,
-      lib: { entry: `${uiRoot}project/legacyImport.ts`, formats: ['iife'], name: 'legacyImport' },
-    },
-  });
   // Served from 127.0.0.1, a secure context as in the application (random UUIDs, canvas).
   folder = await mkdtemp(join(tmpdir(), 'varnel-legacy-'));
-  await writeFile(join(folder, 'legacyImport.js'), (Array.isArray(output) ? output[0] : output).output[0].code);
+  await writeFile(join(folder, 'legacyImport.js'), await buildLegacyImportBundle());
   await writeFile(join(folder, 'index.html'), '<!doctype html><meta charset="utf-8"><script src="legacyImport.js"></script>');
   server = await startStaticServer(folder);
   browser = await launchBrowser();
@@ -45,27 +32,6 @@ async function pageWithImport() {
   const page = await browser.newPage();
   await page.goto(`${server.url}/index.html`);
   return page;
-}
-
-/** A 16 x 8 bitmap, left half red and right half blue, 24 bits, raw-deflated and in base64. */
-function thumbnailBase64() {
-  const width = 16;
-  const height = 8;
-  const stride = width * 3;
-  const bytes = new Uint8Array(54 + stride * height);
-  const view = new DataView(bytes.buffer);
-  bytes.set([0x42, 0x4d]);
-  view.setUint32(2, bytes.length, true);
-  view.setUint32(10, 54, true);
-  view.setUint32(14, 40, true);
-  view.setInt32(18, width, true);
-  view.setInt32(22, height, true);
-  view.setUint16(26, 1, true);
-  view.setUint16(28, 24, true);
-  for (let y = 0; y < height; y++) {
-    for (let x = 0; x < width; x++) bytes.set(x < width / 2 ? [0, 0, 255] : [255, 0, 0], 54 + y * stride + x * 3);
-  }
-  return Buffer.from(deflateSync(bytes)).toString('base64');
 }
 
 test('a malformed file fails with the parser message, a good one imports', async () => {
