@@ -104,7 +104,7 @@ const PAINT: StoredPaintShelf = {
   isPreset: false,
   createdAt: '2026-01-01T00:00:00Z',
   updatedAt: '2026-01-02T00:00:00Z',
-  paints: [{ id: 'p1', name: 'Oak', color: '#a0522d', finish: 'wood', url: 'https://example.com', specs: [{ capacity: 0.7, area: 5, price: 1200 }] }],
+  paints: [{ id: 'p1', name: 'Oak', color: { r: 0.63, g: 0.32, b: 0.18 }, finish: 'wood', url: 'https://example.com', specs: [{ capacity: 0.7, area: 5, price: 1200 }] }],
 };
 
 function fixtureObjects(): ObjectPlain[] {
