@@ -111,6 +111,13 @@ export function slantGuideSegments(end: number, size: Vec3, cut: SlantCut | null
 
 const coneKey = (axis: SlantCutAxis, side: ConeSide) => `${axis}:${side}`;
 
+/** The end's face on its present cut plane, in the part's frame: the end highlights' fill. */
+export function slantEndFillGeometry(size: Vec3, cuts: readonly SlantCut[], crossSection: SlantCrossSection, end: number): BufferGeometry {
+  const clamped = clampSlantCuts(cuts, size);
+  if (crossSection === 'sheet') return buildSheetEndOverlayGeometry(size, clamped, end);
+  return buildEndCapOverlayGeometry(size, crossSection === 'circle' ? 'circle' : 'rect', findSlantCut(clamped, end), end);
+}
+
 export class SlantCutTool implements EdgeTool {
   readonly object = new Group();
   private readonly frame = new Group();
@@ -257,12 +264,10 @@ export class SlantCutTool implements EdgeTool {
     const size = part.size;
     const clamped = clampSlantCuts(this.cuts, size);
     const cut = findSlantCut(clamped, end);
+    const fill = slantEndFillGeometry(size, this.cuts, part.crossSection, end);
     if (part.crossSection === 'sheet') {
       const seg = sheetEndSegment(size, clamped, end);
-      return {
-        fill: buildSheetEndOverlayGeometry(size, clamped, end),
-        outline: seg ? [new Vector3(seg.a.x, 0, seg.a.z), new Vector3(seg.b.x, 0, seg.b.z)] : [],
-      };
+      return { fill, outline: seg ? [new Vector3(seg.a.x, 0, seg.a.z), new Vector3(seg.b.x, 0, seg.b.z)] : [] };
     }
     const shape = part.crossSection === 'circle' ? 'circle' : 'rect';
     const z = (x: number, y: number) => (cut ? slantPlaneZ(x, y, size, cut) : end === 0 ? size.z / 2 : -size.z / 2);
@@ -280,7 +285,7 @@ export class SlantCutTool implements EdgeTool {
     for (const p of ring) p.z = z(p.x, p.y);
     const outline: Vector3[] = [];
     ring.forEach((p, i) => outline.push(p, ring[(i + 1) % ring.length]));
-    return { fill: buildEndCapOverlayGeometry(size, shape, cut, end), outline };
+    return { fill, outline };
   }
 
   private refreshHighlights(): void {

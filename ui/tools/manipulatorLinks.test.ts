@@ -1,7 +1,7 @@
 // @vitest-environment happy-dom
 // The value balloon and the wheel on the real engine and gizmos: hover opens the balloon,
 // typing edits the selection, a wheel series is one undo step.
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act } from 'react';
 import { Quaternion, Vector3 } from 'three';
 import '../foundation/testUtils';
@@ -18,6 +18,7 @@ import { Manipulator } from './Manipulator';
 import { linkManipulatorWheel } from './wheelLink';
 import { linkEdgeTools, type EdgeToolLink } from './edgeToolLink';
 import type { EdgeCut, ObjectPlain } from '../model/types';
+import { boxFaceEdgeIndices } from '../geometry/halfSpaceSolid';
 
 let t: TestEngine;
 let gizmo: Manipulator;
@@ -57,8 +58,8 @@ beforeEach(() => {
   act(() => {
     link = linkManipulatorBalloon(t.engine, gizmo);
   });
-  unlinkWheel = linkManipulatorWheel(t.engine, gizmo, link.controller);
   edges = linkEdgeTools(t.engine, gizmo);
+  unlinkWheel = linkManipulatorWheel(t.engine, gizmo, link.controller, edges.set);
   leftPanelStore.setState({ activeTab: 'scene', mode: 'expanded' });
   aimTestCamera();
 });
@@ -218,16 +219,49 @@ describe('edge tools on the engine', () => {
     expect(cutsOf(id)).toEqual([]);
   });
 
-  it('wheel steps on a hovered cone cut the edge; undo right after takes back the whole series', () => {
+  /** Board in the edge mode with edge 8 selected and the pointer on its cone B. */
+  function hoverConeB(): string {
     const id = boardInEdgeMode();
     edges.set.box.selectEdgeByIndex(8);
     render();
-    const cone = pixelOf(new Vector3(0.15, 0.0225 + 0.04, 0));
-    mouse('mousemove', cone, { buttons: 0 });
+    mouse('mousemove', pixelOf(new Vector3(0.15, 0.0225 + 0.04, 0)), { buttons: 0 });
+    return id;
+  }
+
+  it('wheel steps on a hovered cone run in the engine\'s wheel series; undo right after takes back the whole series', () => {
+    const id = hoverConeB();
     const before = undoSteps();
-    for (let i = 0; i < 3; i++) expect(wheel(-100).defaultPrevented).toBe(true);
-    expect(cutsOf(id)[0]?.edgeIndex).toBe(8);
+    for (let i = 1; i <= 3; i++) {
+      expect(wheel(-100).defaultPrevented).toBe(true);
+      expect(cutsOf(id)[0]?.faceBDist).toBeCloseTo(i * 0.0005, 9);
+      expect(t.engine.wheelSeriesPending).toBe(true);
+    }
     t.engine.performUndo();
+    expect(cutsOf(id)).toEqual([]);
+    expect(undoSteps()).toBe(before);
+  });
+
+  it.each([
+    ['the pause on the engine clock', () => act(() => t.clock.run(WHEEL_HISTORY_COMMIT_MS + 100, 50))],
+    ['a press', () => mouse('mousedown', { x: 5, y: 5 }, { button: 0, buttons: 1 })],
+  ])('a cone wheel series ends at %s as one undo step', (_name, end) => {
+    const id = hoverConeB();
+    const before = undoSteps();
+    wheel(-100);
+    wheel(-100);
+    end();
+    expect(t.engine.wheelSeriesPending).toBe(false);
+    expect(undoSteps()).toBe(before + 1);
+    t.engine.performUndo();
+    expect(cutsOf(id)).toEqual([]);
+  });
+
+  it('a wheel step off the cones zooms: no cut, no undo step', () => {
+    const id = hoverConeB();
+    mouse('mousemove', { x: 5, y: 5 }, { buttons: 0 });
+    const before = undoSteps();
+    wheel(-100);
+    expect(t.engine.wheelSeriesPending).toBe(false);
     expect(cutsOf(id)).toEqual([]);
     expect(undoSteps()).toBe(before);
   });
@@ -329,6 +363,97 @@ describe('edge tools on the engine', () => {
     render();
     mouse('mousemove', end, { buttons: 0 });
     expect(edges.set.slant.hoveredEnd()).toBeNull();
+  });
+
+  /** A 0.05 x 0.05 x 0.6 tube along z at x. */
+  function addTube(x: number): string {
+    const id = objectStore.getState().addFromStandard({ id: 's', name: 'S', targetType: 'tube', size: { x: 0.05, y: 0.05, z: 0.6 } }, 'set', { x, y: 0, z: 0 })!;
+    objectStore.getState().commitObjectEdit(id, { position: { x, y: 0, z: 0 }, size: { x: 0.05, y: 0.05, z: 0.6 } });
+    return id;
+  }
+
+  it('a press on another board\'s edge selects that board and the edge in the same press', () => {
+    boardInEdgeMode();
+    const other = addPart('board', { x: 0.6, y: 0, z: 0 }, size);
+    render();
+    press(new Vector3(0.747, 0.0225, 0));
+    expect(editorStore.getState().selectedObjectIds).toEqual([other]);
+    expect(edges.set.box.selectedEdges()).toEqual([8]);
+  });
+
+  it('Shift+press on a locked board adds no remote edge', () => {
+    boardInEdgeMode();
+    const other = addPart('board', { x: 0.6, y: 0, z: 0 }, size);
+    objectStore.getState().commitObjectEdit(other, { locked: true });
+    render();
+    press(new Vector3(0.747, 0.0225, 0), { shiftKey: true });
+    press(new Vector3(0.6, 0.0225, 0.3), { shiftKey: true });
+    expect(edges.set.box.remoteSelections()).toEqual([]);
+  });
+
+  it('a press on the end of another tube selects the tube and that end in the same press', () => {
+    const board = addPart('board', { x: 0.4, y: 0, z: 0 }, { x: 0.1, y: 0.02, z: 0.3 });
+    const tube = addTube(0);
+    const camera = t.engine.cameras.perspective;
+    t.engine.cameras.target.set(0, 0, 0);
+    camera.position.set(0, 0.4, -1.5);
+    camera.lookAt(0, 0, 0);
+    editorStore.getState().setToolMode('edge');
+    t.engine.selectObject(board);
+    render();
+    expect(edges.set.activeKind()).toBe('box');
+    press(new Vector3(0, 0, -0.3));
+    expect(editorStore.getState().selectedObjectIds).toEqual([tube]);
+    expect(edges.set.activeKind()).toBe('slant');
+    expect(edges.set.slant.selectedEnd()).toBe(1);
+  });
+
+  it('hovering a face of another board shows its four edges; the end of another tube lights up', () => {
+    boardInEdgeMode();
+    addPart('board', { x: 0.6, y: 0, z: 0 }, size);
+    const tube = addTube(0.3);
+    render();
+    const shown = vi.spyOn(t.engine, 'showHoverSegments');
+    mouse('mousemove', pixelOf(new Vector3(0.6, 0.0225, 0.3)), { buttons: 0 });
+    expect(shown).toHaveBeenCalledTimes(1);
+    expect(shown.mock.calls[0][0]).toHaveLength(4);
+    expect(edges.overlay.key).toBeNull();
+    mouse('mousemove', pixelOf(new Vector3(0.3, 0, 0.3)), { buttons: 0 });
+    expect(edges.overlay.key).toBe(`${tube}:0`);
+    expect(edges.overlay.mesh.visible).toBe(true);
+    mouse('mousemove', { x: 5, y: 5 }, { buttons: 0 });
+    expect(edges.overlay.key).toBeNull();
+  });
+
+  /** Presses at one world point and releases at another, moving in between. */
+  function frame(from: Vector3, to: Vector3, init: MouseEventInit = {}): void {
+    const a = pixelOf(from);
+    const b = pixelOf(to);
+    mouse('mousedown', a, { button: 0, buttons: 1, ...init });
+    mouse('mousemove', b, { buttons: 1, ...init });
+    // released over the canvas, as a frame must be to select
+    act(() => {
+      canvas().dispatchEvent(new MouseEvent('mouseup', { clientX: b.x, clientY: b.y, button: 0, bubbles: true, ...init }));
+    });
+  }
+
+  it('a frame across the far ends of two boards picks the primary\'s edges there and the other\'s as remote edges', () => {
+    const id = boardInEdgeMode();
+    const other = addPart('board', { x: 0.6, y: 0, z: 0 }, size);
+    render();
+    // across both boards' -z ends, from the floor beyond them
+    frame(new Vector3(-0.1, 0, -0.65), new Vector3(0.8, 0, -0.55));
+    expect(editorStore.getState().selectedObjectIds).toEqual([id]);
+    const own = edges.set.box.selectedEdges();
+    expect(own.length).toBeGreaterThan(0);
+    const remote = edges.set.box.remoteSelections();
+    expect(remote.map((r) => r.objectId)).toEqual([other]);
+    expect(remote[0].indices.length).toBeGreaterThan(0);
+    // the frame touches only the boards' -z ends: none of the +z end's edges is taken
+    for (const i of boxFaceEdgeIndices(4)) {
+      expect(own).not.toContain(i);
+      expect(remote[0].indices).not.toContain(i);
+    }
   });
 
   it('leaving the edge mode takes the tool away', () => {
