@@ -266,18 +266,29 @@ describe('edge tools on the engine', () => {
     expect(undoSteps()).toBe(before);
   });
 
-  it.each([
-    ['cylinder', 'rim', 0.05, 0],
-    ['cylinder', 'rim', -0.05, 1],
-  ] as const)('a press on a %s picks the %s on the pressed side (z %s)', (type, kind, z, index) => {
-    const id = addPart(type, { x: 0, y: 0, z: 0 }, { x: 0.1, y: 0.1, z: 0.3 });
+  /** A 0.05 x 0.05 x 0.6 tube along z at x. */
+  function addTube(x: number): string {
+    const id = objectStore.getState().addFromStandard({ id: 's', name: 'S', targetType: 'tube', size: { x: 0.05, y: 0.05, z: 0.6 } }, 'set', { x, y: 0, z: 0 })!;
+    objectStore.getState().commitObjectEdit(id, { position: { x, y: 0, z: 0 }, size: { x: 0.05, y: 0.05, z: 0.6 } });
+    return id;
+  }
+
+  /** The edge tool on part `id`, seen from `from` towards the origin. */
+  function edgeModeOn(id: string, from: Vector3): void {
     const camera = t.engine.cameras.perspective;
     t.engine.cameras.target.set(0, 0, 0);
-    camera.position.set(0, 1.5, 1.5);
+    camera.position.copy(from);
     camera.lookAt(0, 0, 0);
     editorStore.getState().setToolMode('edge');
     t.engine.selectObject(id);
     render();
+  }
+
+  it.each([
+    ['cylinder', 'rim', 0.05, 0],
+    ['cylinder', 'rim', -0.05, 1],
+  ] as const)('a press on a %s picks the %s on the pressed side (z %s)', (type, kind, z, index) => {
+    edgeModeOn(addPart(type, { x: 0, y: 0, z: 0 }, { x: 0.1, y: 0.1, z: 0.3 }), new Vector3(0, 1.5, 1.5));
     expect(edges.set.activeKind()).toBe(kind);
     const at = pixelOf(new Vector3(0, 0.05, z));
     mouse('mousedown', at, { button: 0, buttons: 1 });
@@ -346,15 +357,7 @@ describe('edge tools on the engine', () => {
   });
 
   it('the tube end under the pointer shows as hovered unless another part covers it', () => {
-    const id = objectStore.getState().addFromStandard({ id: 's', name: 'S', targetType: 'tube', size: { x: 0.05, y: 0.05, z: 0.6 } }, 'set', { x: 0, y: 0, z: 0 })!;
-    objectStore.getState().commitObjectEdit(id, { position: { x: 0, y: 0, z: 0 }, size: { x: 0.05, y: 0.05, z: 0.6 } });
-    const camera = t.engine.cameras.perspective;
-    t.engine.cameras.target.set(0, 0, 0);
-    camera.position.set(0, 0.4, -1.5);
-    camera.lookAt(0, 0, 0);
-    editorStore.getState().setToolMode('edge');
-    t.engine.selectObject(id);
-    render();
+    edgeModeOn(addTube(0), new Vector3(0, 0.4, -1.5));
     expect(edges.set.activeKind()).toBe('slant');
     const end = pixelOf(new Vector3(0, 0, -0.3));
     mouse('mousemove', end, { buttons: 0 });
@@ -364,13 +367,6 @@ describe('edge tools on the engine', () => {
     mouse('mousemove', end, { buttons: 0 });
     expect(edges.set.slant.hoveredEnd()).toBeNull();
   });
-
-  /** A 0.05 x 0.05 x 0.6 tube along z at x. */
-  function addTube(x: number): string {
-    const id = objectStore.getState().addFromStandard({ id: 's', name: 'S', targetType: 'tube', size: { x: 0.05, y: 0.05, z: 0.6 } }, 'set', { x, y: 0, z: 0 })!;
-    objectStore.getState().commitObjectEdit(id, { position: { x, y: 0, z: 0 }, size: { x: 0.05, y: 0.05, z: 0.6 } });
-    return id;
-  }
 
   it('a press on another board\'s edge selects that board and the edge in the same press', () => {
     boardInEdgeMode();
@@ -394,13 +390,7 @@ describe('edge tools on the engine', () => {
   it('a press on the end of another tube selects the tube and that end in the same press', () => {
     const board = addPart('board', { x: 0.4, y: 0, z: 0 }, { x: 0.1, y: 0.02, z: 0.3 });
     const tube = addTube(0);
-    const camera = t.engine.cameras.perspective;
-    t.engine.cameras.target.set(0, 0, 0);
-    camera.position.set(0, 0.4, -1.5);
-    camera.lookAt(0, 0, 0);
-    editorStore.getState().setToolMode('edge');
-    t.engine.selectObject(board);
-    render();
+    edgeModeOn(board, new Vector3(0, 0.4, -1.5));
     expect(edges.set.activeKind()).toBe('box');
     press(new Vector3(0, 0, -0.3));
     expect(editorStore.getState().selectedObjectIds).toEqual([tube]);
