@@ -530,12 +530,8 @@ describe('the resize and protractor handles, joined to the balloon and the wheel
     expect(positionOf(id).x).toBeCloseTo(0, 9);
   });
 
-  it.each([
-    [2, -100, 2.1],
-    [358, 100, 357.9],
-    [358.95, -100, 359],
-    [1.05, 100, 1],
-  ])('a wheel step on the protractor handle at %s° keeps the angle within 1..359°', (start, deltaY, expected) => {
+  /** A protractor at `start`° selected in the scale tool with the pointer on its angle handle. */
+  function hoverProtractorHandle(start: number): string {
     const id = addPart('protractor', { x: 0, y: 0.5, z: 0 }, { x: 0.3, y: 0.001, z: 0.3 });
     objectStore.getState().commitObjectEdit(id, { angle: start });
     editorStore.getState().setToolMode('scale');
@@ -544,10 +540,57 @@ describe('the resize and protractor handles, joined to the balloon and the wheel
     expect(gizmo.protractor.group.visible).toBe(true);
     mouse('mousemove', pixelOf(gizmo.protractor.handleWorldPosition()), { buttons: 0 });
     expect(link.controller.currentInput).toEqual({ kind: 'protractor-angle' });
+    return id;
+  }
+
+  const angleOf = (id: string) => (objectStore.getState().objects.find((o) => o.id === id) as unknown as { angle: number }).angle;
+
+  it.each([
+    [2, -100, 2.1],
+    [358, 100, 357.9],
+    [358.95, -100, 359],
+    [1.05, 100, 1],
+  ])('a wheel step on the protractor handle at %s° keeps the angle within 1..359°', (start, deltaY, expected) => {
+    const id = hoverProtractorHandle(start);
     wheel(deltaY);
     act(() => t.clock.run(WHEEL_HISTORY_COMMIT_MS + 100, 50));
-    const angle = (objectStore.getState().objects.find((o) => o.id === id) as unknown as { angle: number }).angle;
-    expect(angle).toBeCloseTo(expected, 9);
+    expect(angleOf(id)).toBeCloseTo(expected, 9);
     expect(gizmo.protractor.angle).toBeCloseTo(expected, 9);
+  });
+
+  it.each([
+    ['up past 359°', 358.8, -100, [358.9, 359, 359, 359]],
+    ['down past 1°', 1.2, 100, [1.1, 1, 1, 1]],
+    ['well inside the range', 90, -100, [90.1, 90.2, 90.3, 90.4]],
+  ])('a wheel series on the protractor handle %s writes every step and is one undo step', (_name, start, deltaY, angles) => {
+    const id = hoverProtractorHandle(start);
+    const before = undoSteps();
+    for (const expected of angles) {
+      wheel(deltaY);
+      expect(angleOf(id)).toBeCloseTo(expected, 9);
+    }
+    expect(link.balloon.getState().context?.currentValue).toBeCloseTo(angles.at(-1)!, 9);
+    act(() => t.clock.run(WHEEL_HISTORY_COMMIT_MS + 100, 50));
+    expect(t.engine.wheelSeriesPending).toBe(false);
+    expect(undoSteps()).toBe(before + 1);
+    t.engine.performUndo();
+    expect(angleOf(id)).toBeCloseTo(start, 9);
+  });
+
+  it.each([
+    ['+10', 45, 55],
+    ['120', 45, 120],
+    ['-50', 45, 1],
+    ['400', 45, 359],
+    ['10*3', 45, 30],
+  ])('typing "%s" into the protractor balloon at %s° sets %s° in one undo step', (text, start, expected) => {
+    const id = hoverProtractorHandle(start);
+    const before = undoSteps();
+    typeIntoBalloon(text);
+    expect(angleOf(id)).toBeCloseTo(expected, 9);
+    expect(gizmo.protractor.angle).toBeCloseTo(expected, 9);
+    expect(undoSteps()).toBe(before + 1);
+    t.engine.performUndo();
+    expect(angleOf(id)).toBeCloseTo(start, 9);
   });
 });

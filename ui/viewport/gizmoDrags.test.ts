@@ -182,6 +182,21 @@ describe('gizmo drags on the engine', () => {
     expect(editorStore.getState().selectedObjectIds).toEqual([id]);
   });
 
+  it('during a one-part move the location cubes go along with the part', () => {
+    const id = addPart('lumber', { x: 0, y: 0.5, z: 0 }, { x: 0.1, y: 0.05, z: 1 });
+    const tip = selectForMove(id);
+    expect(gizmo.cubes.visible).toBe(true);
+    mouse('mousemove', tip, { buttons: 0 });
+    mouse('mousedown', tip, { button: 0, buttons: 1 });
+    mouse('mousemove', { x: tip.x + 30, y: tip.y }, { buttons: 1 });
+    const moved = t.engine.getMesh(id)!.position.x;
+    expect(moved).toBeGreaterThan(0.005);
+    expect(gizmo.cubes.group.position.x).toBeCloseTo(moved, 9);
+    mouse('mouseup', { x: tip.x + 30, y: tip.y }, { button: 0 });
+    expect(gizmo.cubes.visible).toBe(true);
+    expect(gizmo.cubes.group.position.x).toBeCloseTo(positionOf(id).x, 9);
+  });
+
   it('the paint tab, when expanded, takes the gizmos away; a caller can hide them too', () => {
     const id = addPart('lumber', { x: 0, y: 0.5, z: 0 });
     selectForMove(id);
