@@ -256,6 +256,20 @@ describe('edge tools on the engine', () => {
     expect(cutsOf(id)).toEqual([]);
   });
 
+  it('a value typed during a cone wheel series ends the series first: two undo steps', () => {
+    const id = hoverConeB();
+    const before = undoSteps();
+    wheel(-100);
+    wheel(-100);
+    expect(edges.set.openValueField('A')).toBe(true);
+    edges.set.commitValueField('5');
+    expect(t.engine.wheelSeriesPending).toBe(false);
+    expect(cutsOf(id)[0].faceADist).toBeCloseTo(0.005, 9);
+    expect(undoSteps()).toBe(before + 2);
+    t.engine.performUndo();
+    expect(cutsOf(id)[0].faceBDist).toBeCloseTo(0.001, 9);
+  });
+
   it('a wheel step off the cones zooms: no cut, no undo step', () => {
     const id = hoverConeB();
     mouse('mousemove', { x: 5, y: 5 }, { buttons: 0 });
@@ -431,10 +445,13 @@ describe('edge tools on the engine', () => {
     const id = boardInEdgeMode();
     const other = addPart('board', { x: 0.6, y: 0, z: 0 }, size);
     render();
+    const preview = vi.spyOn(t.engine, 'showHoverSegments');
     // across both boards' -z ends, from the floor beyond them
     frame(new Vector3(-0.1, 0, -0.65), new Vector3(0.8, 0, -0.55));
     expect(editorStore.getState().selectedObjectIds).toEqual([id]);
     const own = edges.set.box.selectedEdges();
+    // the frame showed what it would take while it was drawn
+    expect(preview.mock.calls.at(-1)![0]).toHaveLength(own.length + edges.set.box.remoteSelections()[0].indices.length);
     expect(own.length).toBeGreaterThan(0);
     const remote = edges.set.box.remoteSelections();
     expect(remote.map((r) => r.objectId)).toEqual([other]);
