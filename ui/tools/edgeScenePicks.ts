@@ -58,7 +58,7 @@ export class EdgeScenePicks {
   }
 
   /** The end of an end-cut part under the ray, unless another part covers it. */
-  endUnder(part: ObjectPlain, mesh: Object3D): number | null {
+  resolveSlantEndOnMesh(part: ObjectPlain, mesh: Object3D): number | null {
     const section = slantSectionOf(part.type);
     if (!section) return null;
     const cuts = (part as { slantCuts?: SlantCut[] }).slantCuts ?? [];

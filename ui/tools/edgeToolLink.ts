@@ -121,8 +121,8 @@ export function linkEdgeTools(engine: EdgeToolEngine, manipulator: Manipulator |
   });
 
   /** A press on an end-cut part takes the press: it becomes the selection and its end under the pointer is picked. */
-  const pressEnd = (hit: PartHit, primaryId: string | undefined): boolean => {
-    const end = picks.endUnder(hit.object, hit.mesh);
+  const tryHandleSlantEndMouseDown = (hit: PartHit, primaryId: string | undefined): boolean => {
+    const end = picks.resolveSlantEndOnMesh(hit.object, hit.mesh);
     if (hit.object.id !== primaryId) selectPart(hit.object.id);
     if (end !== null && set.activeKind() === 'slant') set.slant.selectEndByIndex(end);
     return true;
@@ -140,7 +140,7 @@ export function linkEdgeTools(engine: EdgeToolEngine, manipulator: Manipulator |
     picks.aim(pointer.ndc, pointer.camera);
     const primaryMesh = primary ? engine.getMesh(primary.id) : null;
     if (primary && primaryMesh && set.activeKind() === 'slant') {
-      const end = picks.endUnder(primary, primaryMesh);
+      const end = picks.resolveSlantEndOnMesh(primary, primaryMesh);
       if (end !== null) {
         set.slant.selectEndByIndex(end);
         return true;
@@ -153,7 +153,7 @@ export function linkEdgeTools(engine: EdgeToolEngine, manipulator: Manipulator |
     }
     const kind = edgeToolKindOf(hit.object.type);
     if (!kind) return false;
-    if (kind === 'slant') return pressEnd(hit, primary?.id);
+    if (kind === 'slant') return tryHandleSlantEndMouseDown(hit, primary?.id);
     const same = hit.object.id === primary?.id;
     const local = hit.mesh.worldToLocal(hit.point.clone());
     const { id, size: s, position, quaternion } = hit.object;
@@ -192,7 +192,7 @@ export function linkEdgeTools(engine: EdgeToolEngine, manipulator: Manipulator |
     const primary = selectedPlainsPrimaryFirst()[0];
     const primaryMesh = primary ? engine.getMesh(primary.id) : null;
     if (set.activeKind() === 'slant' && primary && primaryMesh) {
-      const end = picks.endUnder(primary, primaryMesh);
+      const end = picks.resolveSlantEndOnMesh(primary, primaryMesh);
       set.slant.setHoveredEnd(end);
       if (end !== null) {
         overlay.clear();
@@ -210,7 +210,7 @@ export function linkEdgeTools(engine: EdgeToolEngine, manipulator: Manipulator |
     const kind = plain ? edgeToolKindOf(plain.type) : null;
     if (plain && mesh && kind === 'slant' && plain.id !== primary?.id) {
       engine.hideHoverMarker();
-      const end = picks.endUnder(plain, mesh);
+      const end = picks.resolveSlantEndOnMesh(plain, mesh);
       if (end === null) overlay.clear();
       else overlay.show(slantPartOf(plain), end, mesh);
       return;
@@ -237,8 +237,14 @@ export function linkEdgeTools(engine: EdgeToolEngine, manipulator: Manipulator |
     return collectBoxEdgesInRect(picks.frameParts(), engine.getActiveCamera(), rect, box.width, box.height);
   };
 
+  /** The edges a frame would take show as the hover marker while it is drawn. */
+  const updateAreaEdgeSelectionPreview = (edges: FramedEdge[]): void => {
+    if (edges.length === 0) engine.hideHoverMarker();
+    else engine.showHoverSegments(edges.map((edge): [Vector3, Vector3] => [edge.start, edge.end]));
+  };
+
   /** A released frame: the edges go to the primary's tool, or the first framed part is selected for them. */
-  const selectFramedEdges = (edges: FramedEdge[], shift: boolean): void => {
+  const performAreaEdgeSelection = (edges: FramedEdge[], shift: boolean): void => {
     if (dirty) sync();
     const primary = selectedPlainsPrimaryFirst()[0];
     const plan = planFramedEdgeSelection(edges, primary ? { id: primary.id, isBox: edgeToolKindOf(primary.type) === 'box' } : null, shift);
@@ -291,14 +297,10 @@ export function linkEdgeTools(engine: EdgeToolEngine, manipulator: Manipulator |
       return true;
     },
     edgeFrame: {
-      preview: (x1, y1, x2, y2) => {
-        const edges = framedEdges(x1, y1, x2, y2);
-        if (edges.length === 0) engine.hideHoverMarker();
-        else engine.showHoverSegments(edges.map((edge): [Vector3, Vector3] => [edge.start, edge.end]));
-      },
+      preview: (x1, y1, x2, y2) => updateAreaEdgeSelectionPreview(framedEdges(x1, y1, x2, y2)),
       finish: (x1, y1, x2, y2, shift) => {
         engine.hideHoverMarker();
-        selectFramedEdges(framedEdges(x1, y1, x2, y2), shift);
+        performAreaEdgeSelection(framedEdges(x1, y1, x2, y2), shift);
       },
       cancel: () => engine.hideHoverMarker(),
     },
