@@ -9,7 +9,7 @@ import type { ObjectPlain, SlantCut } from '../model/types';
 import type { RendererLike } from '../viewport/platform';
 import type { PressToolHooks } from '../viewport/viewSelection';
 import { collectBoxEdgesInRect, planFramedEdgeSelection, type FramedEdge } from './edgeFrameSelection';
-import { boxEdgeNear, boxEdgeSegments, boxFaceAt, rimAtLocalPoint } from './edgePicking';
+import { boxEdgeNear, boxEdgeSegments, boxFaceAt, nearestBoxEdgeIndex, rimAtLocalPoint } from './edgePicking';
 import { EdgeScenePicks, type PartHit } from './edgeScenePicks';
 import { EdgeToolSet, edgeToolKindOf, slantSectionOf } from './edgeToolSet';
 import type { EdgeToolPointer } from './edgeToolTypes';
@@ -128,51 +128,66 @@ export function linkEdgeTools(engine: EdgeToolEngine, manipulator: Manipulator |
     return true;
   };
 
+  /** The box or rim edge within the hover radius of the pointer (locked parts skipped): its part, point and box edge. */
+  const hoveredEdgeAt = (pointer: EdgeToolPointer): { part: ObjectPlain; local: Vector3; edge: number } | null => {
+    const target = engine.showHoverTarget(pointer.ndc, pointer.width, pointer.height, EDGE_HOVER_OPTIONS);
+    if (target?.kind !== 'edge') return null;
+    const part = plainOf(target.objectId);
+    const mesh = engine.getMesh(target.objectId);
+    if (!part || !mesh) return null;
+    mesh.updateWorldMatrix(true, false);
+    const toLocal = (p: Vector3) => mesh.worldToLocal(p.clone());
+    const edge = edgeToolKindOf(part.type) === 'box' ? nearestBoxEdgeIndex(toLocal(target.start), toLocal(target.end), part.size) : -1;
+    return { part, local: toLocal(target.point), edge };
+  };
+
   /**
-   * A press on a part picks what it cuts: the box edge near the press (else the pressed
-   * face's four edges, all twelve with Ctrl), the rim on the pressed side, or the end
-   * the ray points at. A press on another part selects it and picks on it at once;
-   * Shift on another board with a board selected adds remote edges instead; a press
-   * on the floor drops the remote edges. Locked parts are looked through.
+   * A press on a part picks what it cuts: the edge under the pointer (the hovered one,
+   * else a box edge within 10 mm of the pressed point), else the pressed face's four
+   * edges (all twelve with Ctrl), the rim on the pressed side, or the end the ray points
+   * at. A press on another part selects it and picks on it at once; Shift on another
+   * board with a board selected adds remote edges instead; a press on the floor drops
+   * the remote edges. Locked parts are looked through.
    */
   const pickOnPart = (pointer: EdgeToolPointer, ctrl: boolean): boolean => {
     const primary = selectedPlainsPrimaryFirst()[0];
     picks.aim(pointer.ndc, pointer.camera);
-    const primaryMesh = primary ? engine.getMesh(primary.id) : null;
-    if (primary && primaryMesh && set.activeKind() === 'slant') {
-      const end = picks.resolveSlantEndOnMesh(primary, primaryMesh);
-      if (end !== null) {
-        set.slant.selectEndByIndex(end);
-        return true;
+    let pick = hoveredEdgeAt(pointer);
+    if (!pick) {
+      const primaryMesh = primary ? engine.getMesh(primary.id) : null;
+      if (primary && primaryMesh && set.activeKind() === 'slant') {
+        const end = picks.resolveSlantEndOnMesh(primary, primaryMesh);
+        if (end !== null) {
+          set.slant.selectEndByIndex(end);
+          return true;
+        }
       }
+      const hit = picks.partUnder({ pickableOnly: true });
+      if (!hit) {
+        set.box.clearRemoteSelections();
+        return false;
+      }
+      if (edgeToolKindOf(hit.object.type) === 'slant') return tryHandleSlantEndMouseDown(hit, primary?.id);
+      const local = hit.mesh.worldToLocal(hit.point.clone());
+      pick = { part: hit.object, local, edge: boxEdgeNear(local, hit.object.size, EDGE_CLICK_TOLERANCE) };
     }
-    const hit = picks.partUnder({ pickableOnly: true });
-    if (!hit) {
-      set.box.clearRemoteSelections();
-      return false;
-    }
-    const kind = edgeToolKindOf(hit.object.type);
+    const { part, local, edge } = pick;
+    const kind = edgeToolKindOf(part.type);
     if (!kind) return false;
-    if (kind === 'slant') return tryHandleSlantEndMouseDown(hit, primary?.id);
-    const same = hit.object.id === primary?.id;
-    const local = hit.mesh.worldToLocal(hit.point.clone());
-    const { id, size: s, position, quaternion } = hit.object;
+    const same = part.id === primary?.id;
+    const { id, size: s, position, quaternion } = part;
+    const faceEdges = () => (ctrl ? ALL_BOX_EDGES : boxFaceEdgeIndices(boxFaceAt(local, s)));
     if (!same && pointer.shift && kind === 'box' && primary && edgeToolKindOf(primary.type) === 'box') {
-      const edge = boxEdgeNear(local, s, EDGE_CLICK_TOLERANCE);
       if (edge >= 0) set.box.toggleRemoteEdge(id, edge, s, position, quaternion);
-      else set.box.addRemoteEdges(id, ctrl ? ALL_BOX_EDGES : boxFaceEdgeIndices(boxFaceAt(local, s)), s, position, quaternion);
+      else set.box.addRemoteEdges(id, faceEdges(), s, position, quaternion);
       return true;
     }
     if (!same) selectPart(id);
     else if (!pointer.shift) set.box.clearRemoteSelections();
     const additive = same && pointer.shift === true;
-    if (kind === 'rim') {
-      set.rim.selectEdgeByIndex(rimAtLocalPoint(local));
-      return true;
-    }
-    const edge = boxEdgeNear(local, s, EDGE_CLICK_TOLERANCE);
-    if (edge >= 0) set.box.selectEdgeByIndex(edge, null, additive);
-    else set.box.selectEdgesByIndices(ctrl ? ALL_BOX_EDGES : boxFaceEdgeIndices(boxFaceAt(local, s)), additive);
+    if (kind === 'rim') set.rim.selectEdgeByIndex(rimAtLocalPoint(local));
+    else if (edge >= 0) set.box.selectEdgeByIndex(edge, null, additive);
+    else set.box.selectEdgesByIndices(faceEdges(), additive);
     return true;
   };
 

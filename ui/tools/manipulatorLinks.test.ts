@@ -391,6 +391,19 @@ describe('edge tools on the engine', () => {
     expect(edges.set.box.selectedEdges()).toEqual([8]);
   });
 
+  it.each([
+    ['8 px (about 14 mm) onto the top face picks the edge', -8, [8]],
+    ['8 px off the board picks the edge', 8, [8]],
+    ['40 px onto the top face picks the face\'s four edges', -40, [...boxFaceEdgeIndices(2)].sort((a, b) => a - b)],
+  ])('a press %s', (_name, dy, expected) => {
+    boardInEdgeMode();
+    // 10 mm is about 5.6 px at the edge here
+    const edge = pixelOf(new Vector3(0.15, 0.0225, 0));
+    mouse('mousedown', { x: edge.x, y: edge.y + dy }, { button: 0, buttons: 1 });
+    mouse('mouseup', { x: edge.x, y: edge.y + dy }, { button: 0 });
+    expect([...edges.set.box.selectedEdges()].sort((a, b) => a - b)).toEqual(expected);
+  });
+
   it('Shift+press on a locked board adds no remote edge', () => {
     boardInEdgeMode();
     const other = addPart('board', { x: 0.6, y: 0, z: 0 }, size);
