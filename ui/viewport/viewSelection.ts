@@ -561,7 +561,8 @@ export class ViewSelection {
       port.onDrag(this.ndc, this.pixel, engine.getActiveCamera(), engine.drags.dragCentre, e.shiftKey, e.altKey, ctrl);
       return;
     }
-    if (e.buttons === 0 && engine.renderer && !(this.store.toolMode === 'edge' && this.pressHooks.edgeHover?.(e))) {
+    const edgeHover = this.store.toolMode === 'edge' && !engine.isCameraKeyModeActive ? this.pressHooks.edgeHover : undefined;
+    if (e.buttons === 0 && engine.renderer && !edgeHover?.(e)) {
       const overHandle = !!port && this.aimPointer(e) && port.onMouseMove(this.ndc, engine.getActiveCamera());
       engine.renderer.domElement.style.cursor = overHandle ? 'pointer' : '';
       if (overHandle) this.clearHover();
