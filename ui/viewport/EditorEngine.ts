@@ -48,6 +48,7 @@ import { computeResizeSnap } from '../tools/snapResize';
 import { snapGridOf } from '../tools/snapRules';
 import { snapModelsOf } from '../tools/pickLookup';
 import { HoverTracker } from '../tools/hoverTracker';
+import type { HoverPickOptions, HoverTarget } from '../tools/pickHover';
 import { hoverPickOptionsFor, showsHoverTarget } from './hoverTools';
 import type { WheelEditTarget } from './wheelEdits';
 
@@ -344,6 +345,19 @@ export class EditorEngine implements SceneSink {
 
   hideHoverMarker(): void {
     this.hover?.clear();
+  }
+
+  /** Picks the hover target with the tool's own options and shows it (the edge tool's hover). */
+  showHoverTarget(ndc: { x: number; y: number }, width: number, height: number, options: HoverPickOptions): HoverTarget | null {
+    return this.hover?.pointerMove(ndc, this.cameras.active, width, height, options) ?? null;
+  }
+
+  /** World segments as the hover marker (the edge tool's face edges and framed edges). */
+  showHoverSegments(segments: readonly [Vector3, Vector3][]): void {
+    const hover = this.hover;
+    if (!hover) return;
+    hover.clear();
+    hover.renderer.showEdgeSegmentsWorld(segments);
   }
 
   private *allMeshes(): Generator<Object3D> {
@@ -1052,16 +1066,6 @@ export class EditorEngine implements SceneSink {
   }
   commitPendingWheelEdit(): void {
     this.wheelCommit?.();
-    for (const commit of [...this.otherWheelCommits]) commit();
-  }
-  /** Wheel series kept by a tool of its own (the edge tools): undo, redo and presses end them too. */
-  private readonly otherWheelCommits: (() => void)[] = [];
-  addWheelEditCommitter(commit: () => void): () => void {
-    this.otherWheelCommits.push(commit);
-    return () => {
-      const at = this.otherWheelCommits.indexOf(commit);
-      if (at >= 0) this.otherWheelCommits.splice(at, 1);
-    };
   }
   /** True while a wheel series holds the open undo snapshot (the rotation queue's undo brackets read it). */
   get wheelSeriesPending(): boolean {
