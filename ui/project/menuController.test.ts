@@ -201,7 +201,7 @@ describe('dialogs and pages', () => {
 });
 
 describe('what the dispatcher does not do', () => {
-  it.each(['menu_new', 'menu_open', 'menu_save', 'menu_save_as', 'menu_check_overlap', 'menu_quit'])(
+  it.each(['menu_check_overlap', 'menu_quit'])(
     '%s leaves the document alone and logs nothing (in the browser)',
     async (id) => {
       const ids = selectParts(2);

@@ -3,8 +3,6 @@
 import { lazy, Suspense, useEffect, useRef } from 'react';
 import { useStore } from 'zustand';
 import { ConfirmDialogHost } from '../foundation/ConfirmDialogHost';
-import { confirmSaveDialog } from '../foundation/confirmDialog';
-import { t } from '../foundation/i18n';
 import { isDesktopHost } from '../platform/desktopHost';
 import { SnackbarProvider } from '../foundation/SnackbarProvider';
 import { UI_CATALOG_ROUTE, useHashRoute } from '../foundation/useHashRoute';
@@ -15,7 +13,8 @@ import { AppTitleBar } from './AppTitleBar';
 import { installBeforeUnloadGuard, installCloseGuard, installPasteGuard, installWindowDropGuard } from './appGuards';
 import { CaptureOverlay } from './CaptureOverlay';
 import { destroyWindow, forceCloseWindow, subscribeCloseRequests } from './hostWindow';
-import { laterComponent, laterExport, useLaterStore } from './laterModules';
+import { loadMenuDispatcher } from './commandRegistry';
+import { laterComponent, useLaterStore } from './laterModules';
 import { LaterSlot } from './LaterSlot';
 import { LeftPanel } from './LeftPanel';
 import { MainToolbar } from './MainToolbar';
@@ -69,11 +68,8 @@ function isDirty(): boolean {
 }
 
 async function confirmClose(): Promise<boolean> {
-  const confirm = await laterExport<(reason: 'close') => Promise<boolean>>('project', 'confirmSaveIfDirty');
-  if (typeof confirm === 'function') return confirm('close');
-  // without the project files nothing can be saved: only discarding lets the window close
-  const choice = await confirmSaveDialog({ title: t('confirm.saveTitle'), message: t('confirm.saveMessageClose') });
-  return choice === 'discard';
+  const { confirmSaveIfDirty } = await loadMenuDispatcher();
+  return confirmSaveIfDirty('close');
 }
 
 function useStartupEffects(): void {

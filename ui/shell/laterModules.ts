@@ -13,7 +13,6 @@ type AnyModule = Record<string, unknown>;
 // Stores are small and read during render, so they load with the shell.
 const storeModules = import.meta.glob<AnyModule>(
   [
-    '../project/recentFilesStore.ts',
     '../annotations/*Store.ts',
     '../account/*Store.ts',
     '../cutlist/*Store.ts',

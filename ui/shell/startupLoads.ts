@@ -7,6 +7,7 @@ import { editorStore, toolGuideText } from '../model/editorStore';
 import { userPartsStore, type UserPart } from '../catalog/userPartsStore';
 import { dialogVisibilityStore } from '../project/dialogVisibilityStore';
 import { EditorEngine } from '../viewport/EditorEngine';
+import { loadMenuDispatcher } from './commandRegistry';
 import { cliFileArgument, getCliMatches } from './hostWindow';
 import { laterExport, laterStore } from './laterModules';
 
@@ -126,7 +127,8 @@ export async function openCommandLineProject(alive: Alive): Promise<void> {
     const path = cliFileArgument(await getCliMatches());
     if (!alive() || !path) return;
     dialogVisibilityStore.getState().closeWelcome();
-    await callLater<(path: string) => Promise<unknown>>('project', 'openProjectFromPath', path);
+    const { openProjectFromPath } = await loadMenuDispatcher();
+    await openProjectFromPath(path);
   } catch (error) {
     console.warn('[App] 起動時ファイル引数の処理に失敗:', error);
   }

@@ -1,0 +1,35 @@
+// Reading a project from its text: a .tarvo4 document, or a legacy XML project imported.
+import { t } from '../foundation/i18n';
+import { hasExtension } from './fileNames';
+import { importLegacyProject, legacyToLoadedProject } from './legacyImport';
+import { parseProject } from './projectFile';
+import type { LoadedProject } from './projectTypes';
+
+export const LEGACY_FILE_EXTENSION = '.tarvo';
+
+/** A legacy project: named ".tarvo", or XML text whatever the name. */
+export function isLegacyProjectText(text: string, fileName: string): boolean {
+  return hasExtension(fileName, LEGACY_FILE_EXTENSION) || /^\s*(<\?xml|<_2xModel)/.test(text);
+}
+
+function alertImportWarnings(warnings: readonly string[]): void {
+  if (warnings.length === 0 || typeof window === 'undefined' || typeof window.alert !== 'function') return;
+  window.alert(t('notify.importWarnings', { warnings: warnings.join('\n') }));
+}
+
+/**
+ * The project of a file's text. A legacy project is imported and its warnings shown once in a
+ * blocking message; a .tarvo4 text is read and checked. Fails with the reader's message.
+ */
+export async function parseProjectText(text: string, fileName: string): Promise<LoadedProject> {
+  if (!isLegacyProjectText(text, fileName)) return { project: parseProject(text) };
+  const result = importLegacyProject(text);
+  alertImportWarnings(result.warnings);
+  return legacyToLoadedProject(result, fileName, t('common.untitled'));
+}
+
+/** A file handed over by the web view (a drop); its warnings were shown while reading. */
+export async function readProjectFile(file: File): Promise<LoadedProject> {
+  const loaded = await parseProjectText(await file.text(), file.name);
+  return { ...loaded, warnings: [] };
+}
