@@ -5,10 +5,10 @@ import { importLegacyProject, legacyToLoadedProject } from './legacyImport';
 import { parseProject } from './projectFile';
 import type { LoadedProject } from './projectTypes';
 
-export const LEGACY_FILE_EXTENSION = '.tarvo';
+const LEGACY_FILE_EXTENSION = '.tarvo';
 
 /** A legacy project: named ".tarvo", or XML text whatever the name. */
-export function isLegacyProjectText(text: string, fileName: string): boolean {
+function isLegacyText(text: string, fileName: string): boolean {
   return hasExtension(fileName, LEGACY_FILE_EXTENSION) || /^\s*(<\?xml|<_2xModel)/.test(text);
 }
 
@@ -22,7 +22,7 @@ function alertImportWarnings(warnings: readonly string[]): void {
  * blocking message; a .tarvo4 text is read and checked. Fails with the reader's message.
  */
 export async function parseProjectText(text: string, fileName: string): Promise<LoadedProject> {
-  if (!isLegacyProjectText(text, fileName)) return { project: parseProject(text) };
+  if (!isLegacyText(text, fileName)) return { project: parseProject(text) };
   const result = importLegacyProject(text);
   alertImportWarnings(result.warnings);
   return legacyToLoadedProject(result, fileName, t('common.untitled'));
