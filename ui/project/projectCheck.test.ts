@@ -28,6 +28,14 @@ describe('checking a project before it replaces the document', () => {
     expect(doc.objects).toEqual([{ id: 'a' }]);
   });
 
+  it('names the root folder even when the folders lack it', () => {
+    const doc = prepareDocument({ project: project({ layers: [{ ...ROOT, id: 3, name: 'Sub', parentId: 0 }] }), rootName: 'Old' });
+    expect(doc.layers.map((l) => [l.id, l.name])).toEqual([
+      [0, 'Old'],
+      [3, 'Sub'],
+    ]);
+  });
+
   it('fills what a project may leave out', () => {
     const doc = prepareDocument({ project: project({ annotationTextSize: 'huge' }) });
     expect(doc.layers.map((l) => l.id)).toEqual([0]);

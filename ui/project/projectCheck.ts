@@ -110,11 +110,9 @@ function checkLayers(value: unknown, rootName: string | undefined): LayerRecord[
       parentId: (layer.parentId as number | null | undefined) ?? null,
     };
   });
-  if (layers.length === 0) layers.push(createDefaultLayer());
-  if (rootName !== undefined) {
-    const root = layers.find((layer) => layer.id === 0);
-    if (root) root.name = rootName;
-  }
+  // every document has its root folder (number 0)
+  if (!layers.some((layer) => layer.id === 0)) layers.unshift(createDefaultLayer());
+  if (rootName !== undefined) layers.find((layer) => layer.id === 0)!.name = rootName;
   return layers;
 }
 
