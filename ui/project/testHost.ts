@@ -20,7 +20,8 @@ export interface TestHost {
   uninstall(): void;
 }
 
-export function installTestHost(): TestHost {
+/** Installs the stand-in; `extra` answers further commands (for example the command line). */
+export function installTestHost(extra: Record<string, (args: Record<string, unknown>) => unknown> = {}): TestHost {
   const host: TestHost = {
     files: new Map(),
     dialogAnswers: [],
@@ -62,6 +63,7 @@ export function installTestHost(): TestHost {
     'path.dirname': (args) => dirnameLocal(path(args)),
     'path.document_dir': () => TEST_DOCUMENTS_DIR,
     'path.app_data_dir': () => '/home/user/.local/share/varnel',
+    ...extra,
   };
   window.__VARNEL_HOST__ = {
     invoke: (cmd, args = {}) => {
