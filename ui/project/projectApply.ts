@@ -116,7 +116,7 @@ function issueText(issue: ReadIssue): string {
 /**
  * Replaces the document by a loaded project. Every section is checked first (a bad one throws
  * and changes nothing); object records the store cannot take are left out and reported.
- * A project opened from a file then binds the document to it (see `projectOpen.ts`).
+ * A project read from a file (`OpenedProject`) then binds the document to that file.
  * Returns the warnings about left-out records.
  */
 export function applyLoadedProject(loaded: LoadedProject): string[] {
@@ -137,7 +137,6 @@ export function applyLoadedProject(loaded: LoadedProject): string[] {
   }
   return warnings;
 }
-
 
 /** An empty document in place of the open one; the cut-list settings stay. */
 export function resetToNewProject(): void {
