@@ -32,6 +32,9 @@ export async function openProject(): Promise<OpenedProject | null> {
     const file = await openProjectDialog();
     return file ? readOpened(file, { bind: true, addToRecent: true }) : null;
   }
+  // Chromium shows no file chooser asked for while the key that asked (Ctrl+O) is still being
+  // handled; after one turn of the event loop the key's user activation still holds.
+  await new Promise((resolve) => setTimeout(resolve, 0));
   const files = await pickFilesInBrowser({ filters: [{ name: t('dialog.fileFilterProject'), extensions: BROWSER_PROJECT_EXTENSIONS }] });
   const file = files?.[0];
   if (!file) return null;
