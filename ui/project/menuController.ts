@@ -19,6 +19,7 @@ export { fileStem, sanitizeFileName } from './fileNames';
 export { applyLoadedProject, resetToNewProject, type OpenedProject } from './projectApply';
 export { handleOpenBackup, handleOpenSample, loadProjectFromPath, openProject, openProjectFromPath } from './projectOpen';
 export { projectFingerprint, serializeProjectWithThumbnail } from './projectFile';
+export { renderProjectThumbnail } from './projectThumbnail';
 export { parseProjectText, readProjectFile } from './projectParse';
 export { confirmSaveIfDirty, saveProject, writeProjectToDisk, type SaveReason, type SaveResult } from './projectSave';
 

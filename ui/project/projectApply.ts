@@ -1,4 +1,5 @@
 // Replacing the open document: by a loaded project, or by a new empty one.
+import { annotationTextSizeStore } from '../annotations/annotationTextSizeStore';
 import { t } from '../foundation/i18n';
 import { notify } from '../foundation/notify';
 import { appModeStore } from '../model/appModeStore';
@@ -12,7 +13,7 @@ import { dialogVisibilityStore } from './dialogVisibilityStore';
 import { hasExtension } from './fileNames';
 import { heldSectionsStore } from './heldSectionsStore';
 import { prepareDocument, type PreparedDocument } from './projectCheck';
-import { PROJECT_FILE_EXTENSION, type AnnotationTextSize, type LoadedProject, type ProjectCamera } from './projectTypes';
+import { PROJECT_FILE_EXTENSION, type LoadedProject, type ProjectCamera } from './projectTypes';
 import { recentFilesStore } from './recentFilesStore';
 
 const engine = () => EditorEngine.getInstance();
@@ -31,11 +32,6 @@ export interface OpenedFrom {
 /** A project read from a file. */
 export interface OpenedProject extends LoadedProject {
   openedFrom: OpenedFrom;
-}
-
-// The annotation text size belongs to the annotations' store (joined when it lands).
-function setDocumentTextSize(size: AnnotationTextSize): void {
-  void size;
 }
 
 function isOpened(loaded: LoadedProject): loaded is OpenedProject {
@@ -63,14 +59,8 @@ function applyCamera(camera: ProjectCamera): void {
   view.restoreCamera(camera.position, camera.target);
   if (camera.isOrthographic) {
     view.enterOrthographicWithFace(camera.orthoFace ?? null);
-    applyOrthoView(view, camera);
+    view.applyOrthoFrustum(camera.orthoFrustum ?? null, camera.zoom);
   }
-}
-
-// The stored frustum and zoom of an orthographic view.
-function applyOrthoView(view: EditorEngine, camera: ProjectCamera): void {
-  const withFrustum = view as EditorEngine & { applyOrthoFrustum?: (frustum: ProjectCamera['orthoFrustum'] | null, zoom?: number) => void };
-  withFrustum.applyOrthoFrustum?.(camera.orthoFrustum ?? null, camera.zoom);
 }
 
 interface DocumentBackup {
@@ -79,6 +69,7 @@ interface DocumentBackup {
   objects: unknown[];
   selection: string[];
   held: ReturnType<typeof heldSectionsStore.getState>;
+  textSize: ReturnType<typeof annotationTextSizeStore.getState>['textSize'];
 }
 
 function backupDocument(): DocumentBackup {
@@ -88,12 +79,14 @@ function backupDocument(): DocumentBackup {
     objects: objectStore.getState().objects.map((model) => model.toPlain()),
     selection: [...editorStore.getState().selectedObjectIds],
     held: heldSectionsStore.getState(),
+    textSize: annotationTextSizeStore.getState().textSize,
   };
 }
 
 function restoreBackup(backup: DocumentBackup): void {
   layerStore.setState({ layers: backup.layers, activeLayerId: backup.activeLayerId });
   heldSectionsStore.getState().replace(backup.held);
+  annotationTextSizeStore.getState().setTextSize(backup.textSize);
   objectStore.getState().restoreSnapshot(backup.objects, backup.selection);
 }
 
@@ -101,7 +94,7 @@ function swapIn(doc: PreparedDocument): ReadIssue[] {
   leaveModes();
   layerStore.getState().restoreLayers(doc.layers);
   heldSectionsStore.getState().replace(doc.held);
-  setDocumentTextSize(doc.textSize);
+  annotationTextSizeStore.getState().setTextSize(doc.textSize);
   const issues = objectStore.getState().restoreSnapshot(doc.objects, []);
   historyStore.getState().clearHistory();
   applyCamera(doc.camera);
@@ -143,7 +136,7 @@ export function resetToNewProject(): void {
   leaveModes();
   objectStore.getState().clearAll();
   heldSectionsStore.getState().clear();
-  setDocumentTextSize('medium');
+  annotationTextSizeStore.getState().setTextSize('medium');
   dialogVisibilityStore.getState().setLastSavedPath(null);
   editorStore.getState().setDirty(false);
   void engine().goHome();

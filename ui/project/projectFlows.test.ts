@@ -1,6 +1,9 @@
 // @vitest-environment happy-dom
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { answerConfirm, registerConfirmHost, type ConfirmChoice, type ConfirmRequest } from '../foundation/confirmDialog';
+import { annotationTextSizeStore } from '../annotations/annotationTextSizeStore';
 import { i18n } from '../foundation/i18n';
 import { createToastStore, registerToastStore, type ToastStore } from '../foundation/notify';
 import { settingsStore } from '../foundation/settingsStore';
@@ -34,54 +37,6 @@ import { PROJECT_FILE_EXTENSION, type LoadedProject, type ProjectFile } from './
 import { recentFilesStore } from './recentFilesStore';
 import { installTestHost, type TestHost } from './testHost';
 
-// Stand-ins for the writer, the reader and the dialogs while they are being built.
-vi.mock('./projectFile', async (importOriginal) => {
-  const actual = await importOriginal<typeof import('./projectFile')>();
-  const { layerStore: layers } = await import('../model/layerStore');
-  const { heldSectionsStore: held } = await import('./heldSectionsStore');
-  return {
-    ...actual,
-    serializeProjectWithThumbnail: (models: { toPlain(): ObjectPlain }[]) => {
-      const h = held.getState();
-      const project = {
-        version: 1,
-        camera: { position: { x: 3, y: 2.5, z: 3 }, target: { x: 0, y: 0, z: 0 } },
-        objects: models.map((m) => m.toPlain()),
-        layers: layers.getState().layers,
-        snaps: h.snaps,
-        ...(h.movableGroups.length > 0 ? { movableGroups: h.movableGroups } : {}),
-        ...(h.cutList ? { cutList: h.cutList } : {}),
-      };
-      return { json: JSON.stringify(project), thumbnail: '' };
-    },
-    parseProject: (text: string) => {
-      const value = JSON.parse(text) as ProjectFile;
-      if (typeof value !== 'object' || value === null) throw new Error('無効なプロジェクトファイルです');
-      if (!Array.isArray(value.objects)) throw new Error('オブジェクトデータがありません');
-      return value;
-    },
-  };
-});
-vi.mock('./fileDialogs', async () => {
-  const dialog = await import('../platform/dialog');
-  const fs = await import('../platform/fs');
-  const { fileNameOf } = await import('./fileNames');
-  return {
-    showSaveProjectDialog: (name: string) => dialog.save({ defaultPath: `${name}.tarvo4` }),
-    openProjectDialog: async () => {
-      const path = await dialog.open({});
-      if (typeof path !== 'string') return null;
-      return { path, fileName: fileNameOf(path), text: await fs.readTextFile(path) };
-    },
-    writeProjectFile: (path: string, text: string) => fs.writeTextFile(path, text),
-    readProjectFileAtPath: async (path: string) => {
-      if (!(await fs.exists(path))) return null;
-      return { path, fileName: fileNameOf(path), text: await fs.readTextFile(path) };
-    },
-  };
-});
-
-const DOCS = '/home/user/Documents';
 const PNG = 'data:image/png;base64,iVBORw0KGgo=';
 const V0 = { x: 0, y: 0, z: 0 };
 
@@ -100,7 +55,11 @@ const rootName = () => layerStore.getState().layers.find((l) => l.id === 0)!.nam
 const lastSavedPath = () => dialogVisibilityStore.getState().lastSavedPath;
 const recentPaths = () => recentFilesStore.getState().list.map((e) => e.path);
 const isDirty = () => editorStore.getState().isDirty;
-const savedFile = (path: string) => JSON.parse(host!.files.get(path)!) as ProjectFile;
+const savedFile = (path: string) => JSON.parse(readFileSync(path, 'utf8')) as ProjectFile;
+/** A path in the host's documents folder (a made-up one outside the host). */
+const at = (name: string) => (host ? join(host.documentDir, name) : `/p/${name}`);
+const put = (path: string, text: string) => writeFileSync(path, text);
+const saveDialogs = () => host!.dialogCalls.filter((call) => call.cmd === 'dialog.save');
 
 function hostMode(): TestHost {
   host = installTestHost();
@@ -162,7 +121,7 @@ beforeEach(() => {
 });
 
 afterEach(() => {
-  host?.uninstall();
+  host?.dispose();
   host = null;
   unregisterConfirm();
   unregisterToasts();
@@ -184,9 +143,9 @@ describe('new', () => {
     hostMode();
     const ids = dirtyDocument();
     confirmAnswers = ['confirm'];
-    host!.dialogAnswers = [null];
+    host!.answer(null);
     await handleMenuAction('menu_new');
-    expect(host!.called('dialog.save')).toHaveLength(1);
+    expect(saveDialogs()).toHaveLength(1);
     expect(objectIds()).toEqual(ids);
     expect(isDirty()).toBe(true);
   });
@@ -223,15 +182,15 @@ describe('save inside the host', () => {
     hostMode();
     dirtyDocument();
     expect(rootName()).toBe('Untitled');
-    host!.dialogAnswers = [`${DOCS}/Shelf${PROJECT_FILE_EXTENSION}`];
+    host!.answer(at(`Shelf${PROJECT_FILE_EXTENSION}`));
     const steps = historyStore.getState().undoStack.length;
     expect(await saveProject(false)).toBe('saved');
-    expect(host!.called('dialog.save')).toHaveLength(1);
-    expect(savedFile(`${DOCS}/Shelf.tarvo4`).layers?.[0].name).toBe('Shelf');
+    expect(saveDialogs()).toHaveLength(1);
+    expect(savedFile(at('Shelf.tarvo4')).layers?.[0].name).toBe('Shelf');
     expect(rootName()).toBe('Shelf');
     expect(historyStore.getState().undoStack.length).toBe(steps + 1);
-    expect(lastSavedPath()).toBe(`${DOCS}/Shelf.tarvo4`);
-    expect(recentPaths()).toEqual([`${DOCS}/Shelf.tarvo4`]);
+    expect(lastSavedPath()).toBe(at('Shelf.tarvo4'));
+    expect(recentPaths()).toEqual([at('Shelf.tarvo4')]);
     expect(recentFilesStore.getState().list[0].name).toBe('Shelf.tarvo4');
     expect(isDirty()).toBe(false);
     expect(shown()).toEqual([['Saved', 'success']]);
@@ -241,7 +200,7 @@ describe('save inside the host', () => {
     hostMode();
     dirtyDocument();
     layerStore.setState({ layers: layerStore.getState().layers.map((l) => (l.id === 0 ? { ...l, name } : l)) });
-    host!.dialogAnswers = [`${DOCS}/Desk.tarvo4`];
+    host!.answer(at('Desk.tarvo4'));
     await saveProject(false);
     expect(rootName()).toBe('Desk');
   });
@@ -250,33 +209,33 @@ describe('save inside the host', () => {
     hostMode();
     dirtyDocument();
     layerStore.getState().updateLayer(0, { name: 'Bench: v2' });
-    host!.dialogAnswers = [`${DOCS}/Other.tarvo4`];
+    host!.answer(at('Other.tarvo4'));
     await saveProject(false);
-    expect(host!.called('dialog.save')[0]).toMatchObject({});
+    expect(String(saveDialogs()[0].args.defaultPath)).toMatch(/\/Bench_ v2\.tarvo4$/);
     expect(rootName()).toBe('Bench: v2');
-    expect(savedFile(`${DOCS}/Other.tarvo4`).layers?.[0].name).toBe('Bench: v2');
+    expect(savedFile(at('Other.tarvo4')).layers?.[0].name).toBe('Bench: v2');
   });
 
   it('Save writes to the bound file without asking; Save As always asks', async () => {
     hostMode();
     dirtyDocument();
-    host!.dialogAnswers = [`${DOCS}/A.tarvo4`];
+    host!.answer(at('A.tarvo4'));
     await handleMenuAction('menu_save');
     addPart('board', { x: 2, y: 0.5, z: 0 });
     await handleMenuAction('menu_save');
-    expect(host!.called('dialog.save')).toHaveLength(1);
-    expect(savedFile(`${DOCS}/A.tarvo4`).objects).toHaveLength(3);
-    host!.dialogAnswers = [`${DOCS}/B.tarvo4`];
+    expect(saveDialogs()).toHaveLength(1);
+    expect(savedFile(at('A.tarvo4')).objects).toHaveLength(3);
+    host!.answer(at('B.tarvo4'));
     await handleMenuAction('menu_save_as');
-    expect(host!.called('dialog.save')).toHaveLength(2);
-    expect(lastSavedPath()).toBe(`${DOCS}/B.tarvo4`);
-    expect(recentPaths()).toEqual([`${DOCS}/B.tarvo4`, `${DOCS}/A.tarvo4`]);
+    expect(saveDialogs()).toHaveLength(2);
+    expect(lastSavedPath()).toBe(at('B.tarvo4'));
+    expect(recentPaths()).toEqual([at('B.tarvo4'), at('A.tarvo4')]);
   });
 
   it('a cancelled save dialog changes nothing and says nothing', async () => {
     hostMode();
     dirtyDocument();
-    host!.dialogAnswers = [null];
+    host!.answer(null);
     expect(await saveProject(true)).toBe('cancelled');
     expect(rootName()).toBe('Untitled');
     expect(isDirty()).toBe(true);
@@ -286,13 +245,14 @@ describe('save inside the host', () => {
   it('a failed write renames nothing, binds nothing and keeps the document changed', async () => {
     hostMode();
     dirtyDocument();
-    host!.writeFailure = 'disk full';
-    host!.dialogAnswers = [`${DOCS}/Shelf.tarvo4`];
+    // a folder that is not there: the write fails
+    const target = join(host!.root, 'gone', 'Shelf.tarvo4');
+    host!.answer(target);
     const steps = historyStore.getState().undoStack.length;
     expect(await saveProject(false)).toBe('failed');
     expect(rootName()).toBe('Untitled');
     expect(historyStore.getState().undoStack.length).toBe(steps);
-    expect(host!.files.has(`${DOCS}/Shelf.tarvo4`)).toBe(false);
+    expect(existsSync(target)).toBe(false);
     expect(lastSavedPath()).toBeNull();
     expect(recentPaths()).toEqual([]);
     expect(isDirty()).toBe(true);
@@ -306,7 +266,7 @@ describe('save inside the host', () => {
     settingsStore.setState({ overlapCheckOnSave: true });
     const overlap = await import('./overlapCheck');
     const check = vi.spyOn(overlap, 'checkOverlap');
-    host!.dialogAnswers = [`${DOCS}/A.tarvo4`];
+    host!.answer(at('A.tarvo4'));
     await saveProject(false);
     expect(check).toHaveBeenCalledWith({ silentWhenNone: true });
   });
@@ -354,14 +314,14 @@ describe('opening from a path', () => {
   it('a recent file opens, binds the document, moves to the top and keeps its thumbnail', async () => {
     hostMode();
     const plain = boardPlain(0);
-    host!.files.set('/p/a.tarvo4', projectText([plain], { layers: [{ id: 0, name: 'A', visible: true, locked: false, color: { r: 1, g: 0, b: 0 }, colorMode: false, parentId: null }] }));
-    recentFilesStore.getState().addRecentFile('/p/a.tarvo4', undefined, PNG);
-    recentFilesStore.getState().addRecentFile('/p/b.tarvo4');
-    expect(await openProjectFromPath('/p/a.tarvo4')).toBe(true);
+    put(at('a.tarvo4'), projectText([plain], { layers: [{ id: 0, name: 'A', visible: true, locked: false, color: { r: 1, g: 0, b: 0 }, colorMode: false, parentId: null }] }));
+    recentFilesStore.getState().addRecentFile(at('a.tarvo4'), undefined, PNG);
+    recentFilesStore.getState().addRecentFile(at('b.tarvo4'));
+    expect(await openProjectFromPath(at('a.tarvo4'))).toBe(true);
     expect(objectIds()).toEqual([plain.id]);
     expect(rootName()).toBe('A');
-    expect(lastSavedPath()).toBe('/p/a.tarvo4');
-    expect(recentPaths()).toEqual(['/p/a.tarvo4', '/p/b.tarvo4']);
+    expect(lastSavedPath()).toBe(at('a.tarvo4'));
+    expect(recentPaths()).toEqual([at('a.tarvo4'), at('b.tarvo4')]);
     expect(recentFilesStore.getState().list[0].thumbnail).toBe(PNG);
     expect(isDirty()).toBe(false);
     expect(shown()).toEqual([['Opened', 'success']]);
@@ -369,9 +329,9 @@ describe('opening from a path', () => {
 
   it('a deleted recent file says "Project file not found" and leaves the list', async () => {
     hostMode();
-    recentFilesStore.getState().addRecentFile('/p/gone.tarvo4');
+    recentFilesStore.getState().addRecentFile(at('gone.tarvo4'));
     const before = documentState();
-    expect(await openProjectFromPath('/p/gone.tarvo4')).toBe(false);
+    expect(await openProjectFromPath(at('gone.tarvo4'))).toBe(false);
     expect(shown()).toEqual([['Project file not found', 'warning']]);
     expect(recentPaths()).toEqual([]);
     expect({ ...documentState(), recent: before.recent }).toEqual(before);
@@ -379,21 +339,21 @@ describe('opening from a path', () => {
 
   it('a recent file that is there but cannot be read stays listed', async () => {
     hostMode();
-    host!.unreadable.add('/p/locked.tarvo4');
-    recentFilesStore.getState().addRecentFile('/p/locked.tarvo4');
-    expect(await openProjectFromPath('/p/locked.tarvo4')).toBe(false);
+    mkdirSync(at('locked.tarvo4'));
+    recentFilesStore.getState().addRecentFile(at('locked.tarvo4'));
+    expect(await openProjectFromPath(at('locked.tarvo4'))).toBe(false);
     expect(shown()).toEqual([['Failed to open', 'error']]);
-    expect(recentPaths()).toEqual(['/p/locked.tarvo4']);
+    expect(recentPaths()).toEqual([at('locked.tarvo4')]);
   });
 
   it('a file that fails to read binds nothing and enters no list', async () => {
     hostMode();
-    host!.files.set('/p/broken.tarvo4', '{"version":1,"objects":[');
-    dialogVisibilityStore.getState().setLastSavedPath('/p/current.tarvo4');
+    put(at('broken.tarvo4'), '{"version":1,"objects":[');
+    dialogVisibilityStore.getState().setLastSavedPath(at('current.tarvo4'));
     const ids = dirtyDocument();
     editorStore.getState().setDirty(false);
     const before = documentState();
-    expect(await openProjectFromPath('/p/broken.tarvo4')).toBe(false);
+    expect(await openProjectFromPath(at('broken.tarvo4'))).toBe(false);
     expect(documentState()).toEqual(before);
     expect(objectIds()).toEqual(ids);
     expect(shown()).toEqual([['Failed to open', 'error']]);
@@ -401,9 +361,9 @@ describe('opening from a path', () => {
 
   it('a sample opens unbound and stays out of the recent files', async () => {
     hostMode();
-    host!.files.set('/samples/stool.tarvo4', projectText([boardPlain(0)]));
-    dialogVisibilityStore.getState().setLastSavedPath('/p/current.tarvo4');
-    expect(await handleOpenSample('/samples/stool.tarvo4')).toBe(true);
+    put(at('stool.tarvo4'), projectText([boardPlain(0)]));
+    dialogVisibilityStore.getState().setLastSavedPath(at('current.tarvo4'));
+    expect(await handleOpenSample(at('stool.tarvo4'))).toBe(true);
     expect(objectIds()).toHaveLength(1);
     expect(lastSavedPath()).toBeNull();
     expect(recentPaths()).toEqual([]);
@@ -412,8 +372,8 @@ describe('opening from a path', () => {
 
   it('a backup opens unbound, out of the recent files, and marked changed, so closing asks', async () => {
     hostMode();
-    host!.files.set('/backups/a__1.tarvo4', projectText([boardPlain(0)]));
-    expect(await handleOpenBackup('/backups/a__1.tarvo4')).toBe(true);
+    put(at('a__1.tarvo4'), projectText([boardPlain(0)]));
+    expect(await handleOpenBackup(at('a__1.tarvo4'))).toBe(true);
     expect(lastSavedPath()).toBeNull();
     expect(recentPaths()).toEqual([]);
     expect(isDirty()).toBe(true);
@@ -424,22 +384,22 @@ describe('opening from a path', () => {
 
   it('unsaved changes are given up only when the user agrees', async () => {
     hostMode();
-    host!.files.set('/p/a.tarvo4', projectText([]));
+    put(at('a.tarvo4'), projectText([]));
     const ids = dirtyDocument();
     confirmAnswers = ['cancel'];
-    expect(await openProjectFromPath('/p/a.tarvo4')).toBe(false);
+    expect(await openProjectFromPath(at('a.tarvo4'))).toBe(false);
     expect(asked.map((r) => [r.title, r.message, r.confirmLabel])).toEqual([
       ['Open project', 'There are unsaved changes.\nDiscard and open?', 'Discard and open'],
     ]);
     expect(objectIds()).toEqual(ids);
     confirmAnswers = ['confirm'];
-    expect(await openProjectFromPath('/p/a.tarvo4')).toBe(true);
+    expect(await openProjectFromPath(at('a.tarvo4'))).toBe(true);
     expect(objectIds()).toEqual([]);
   });
 
   it('outside the host there is no path to open', async () => {
-    recentFilesStore.getState().addRecentFile('/p/a.tarvo4');
-    expect(await openProjectFromPath('/p/a.tarvo4')).toBe(false);
+    recentFilesStore.getState().addRecentFile(at('a.tarvo4'));
+    expect(await openProjectFromPath(at('a.tarvo4'))).toBe(false);
     expect(shown()).toEqual([['Project file not found', 'warning']]);
   });
 });
@@ -447,33 +407,33 @@ describe('opening from a path', () => {
 describe('open through the dialog', () => {
   it('a .tarvo4 file binds the document and enters the recent files with its thumbnail', async () => {
     hostMode();
-    host!.files.set('/p/Desk.tarvo4', projectText([boardPlain(0)], { thumbnail: PNG }));
-    host!.dialogAnswers = ['/p/Desk.tarvo4'];
+    put(at('Desk.tarvo4'), projectText([boardPlain(0)], { thumbnail: PNG }));
+    host!.answer(at('Desk.tarvo4'));
     await handleMenuAction('menu_open');
     expect(objectIds()).toHaveLength(1);
-    expect(lastSavedPath()).toBe('/p/Desk.tarvo4');
-    expect(recentFilesStore.getState().list).toMatchObject([{ path: '/p/Desk.tarvo4', name: 'Desk.tarvo4', thumbnail: PNG }]);
+    expect(lastSavedPath()).toBe(at('Desk.tarvo4'));
+    expect(recentFilesStore.getState().list).toMatchObject([{ path: at('Desk.tarvo4'), name: 'Desk.tarvo4', thumbnail: PNG }]);
     expect(shown()).toEqual([['Opened', 'success']]);
   });
 
   it('a .json file opens unbound, so the next Save asks for a name', async () => {
     hostMode();
-    host!.files.set('/p/export.json', projectText([boardPlain(0)]));
-    dialogVisibilityStore.getState().setLastSavedPath('/p/current.tarvo4');
-    host!.dialogAnswers = ['/p/export.json'];
+    put(at('export.json'), projectText([boardPlain(0)]));
+    dialogVisibilityStore.getState().setLastSavedPath(at('current.tarvo4'));
+    host!.answer(at('export.json'));
     await handleMenuAction('menu_open');
     expect(lastSavedPath()).toBeNull();
     addPart('board', { x: 3, y: 0.5, z: 0 });
-    host!.dialogAnswers = [null];
+    host!.answer(null);
     expect(await saveProject(false)).toBe('cancelled');
-    expect(host!.called('dialog.save')).toHaveLength(1);
+    expect(saveDialogs()).toHaveLength(1);
   });
 
   it('a cancelled dialog leaves everything', async () => {
     hostMode();
     const ids = dirtyDocument();
     editorStore.getState().setDirty(false);
-    host!.dialogAnswers = [null];
+    host!.answer(null);
     await handleMenuAction('menu_open');
     expect(objectIds()).toEqual(ids);
     expect(shown()).toEqual([]);
@@ -489,12 +449,13 @@ describe('applying a loaded project', () => {
     const plain = boardPlain(1);
     const project: ProjectFile = {
       version: 1,
-      camera: { position: { x: 0, y: 5, z: 0.001 }, target: V0, isOrthographic: true, orthoFace: 'top' },
+      camera: { position: { x: 0, y: 5, z: 0.001 }, target: V0, isOrthographic: true, orthoFace: 'top', zoom: 2, orthoFrustum: { left: -4, right: 4, top: 3, bottom: -3 } },
       objects: [plain],
       movableGroups: [GROUP as never],
       snaps: [],
       cutList: { cutWidthMm: 2.5, layouts: [], cutCountOverride: 2 },
       paint: PAINT as never,
+      annotationTextSize: 'large',
     };
     const legacy = [{ partsName: 'SPF', standardSizeM: V0, modelType: 'lumber', baseId: 1, customLengthMm: 1820 }];
     expect(applyLoadedProject({ project, rootName: 'Imported', legacyBaseOverrides: legacy })).toEqual([]);
@@ -505,6 +466,9 @@ describe('applying a loaded project', () => {
     expect(engine.engine.orthoLockedFace).toBe('top');
     expect(editorStore.getState().isOrthographic).toBe(true);
     expect(engine.engine.getCameraTarget()).toEqual(V0);
+    expect(engine.engine.getOrthoZoom()).toBe(2);
+    expect(engine.engine.getOrthoFrustum()).toEqual({ left: -4, right: 4, top: 3, bottom: -3 });
+    expect(annotationTextSizeStore.getState().textSize).toBe('large');
     expect(isDirty()).toBe(false);
   });
 
@@ -523,24 +487,25 @@ describe('applying a loaded project', () => {
     ['a group', { movableGroups: [{ ...GROUP, axisPosition: null } as never] }],
     ['the cut list', { cutList: { cutWidthMm: 3, layouts: [{ baseId: 1, partsId: 'a', x: 'left' } as never] } }],
   ])('a bad entry in %s leaves the old document intact and binds nothing', (_section, bad) => {
-    dialogVisibilityStore.getState().setLastSavedPath('/p/current.tarvo4');
+    dialogVisibilityStore.getState().setLastSavedPath(at('current.tarvo4'));
     heldSectionsStore.getState().replace({ ...heldSectionsStore.getState(), snaps: [{ id: 9 } as never] });
     dirtyDocument();
     const before = documentState();
     const project = JSON.parse(projectText([boardPlain(5)], bad)) as ProjectFile;
-    const opened: OpenedProject = { project, openedFrom: { path: '/p/bad.tarvo4', fileName: 'bad.tarvo4', bind: true, addToRecent: true } };
+    const opened: OpenedProject = { project, openedFrom: { path: at('bad.tarvo4'), fileName: 'bad.tarvo4', bind: true, addToRecent: true } };
     expect(() => applyLoadedProject(opened)).toThrow(ProjectCheckError);
     expect(documentState()).toEqual(before);
   });
 
   it('an opened file whose project cannot be applied is reported and binds nothing', async () => {
     hostMode();
-    dialogVisibilityStore.getState().setLastSavedPath('/p/current.tarvo4');
+    dialogVisibilityStore.getState().setLastSavedPath(at('current.tarvo4'));
     dirtyDocument();
     const before = documentState();
-    host!.files.set('/p/bad.tarvo4', projectText([boardPlain(5)], { camera: { position: V0 } as never }));
+    // a mechanism moving objects named by numbers: the reader passes it, the check does not
+    put(at('bad.tarvo4'), projectText([boardPlain(5)], { movableGroups: [{ ...GROUP, targetObjectIds: [1, 2] } as never] }));
     confirmAnswers = ['confirm'];
-    expect(await openProjectFromPath('/p/bad.tarvo4')).toBe(false);
+    expect(await openProjectFromPath(at('bad.tarvo4'))).toBe(false);
     expect(documentState()).toEqual(before);
     expect(shown()).toEqual([['Failed to open', 'error']]);
   });
@@ -569,8 +534,10 @@ describe('applying a loaded project', () => {
 
   it('resetToNewProject keeps nothing of the old document', () => {
     applyLoadedProject({ project: { version: 1, camera: { position: { x: 1, y: 1, z: 1 }, target: V0 }, objects: [boardPlain(0)], movableGroups: [GROUP as never] } });
-    dialogVisibilityStore.getState().setLastSavedPath('/p/a.tarvo4');
+    dialogVisibilityStore.getState().setLastSavedPath(at('a.tarvo4'));
+    annotationTextSizeStore.getState().setTextSize('small');
     resetToNewProject();
+    expect(annotationTextSizeStore.getState().textSize).toBe('medium');
     expect(objectIds()).toEqual([]);
     expect(heldSectionsStore.getState().movableGroups).toEqual([]);
     expect(lastSavedPath()).toBeNull();

@@ -1,82 +1,112 @@
-// Test helper: a stand-in for the desktop host's bridge that keeps files in a table and answers
-// the file dialogs from a script, so the page's host paths run in Node.
-import { base64ToBytes, bytesToBase64 } from '../platform/bytes';
-import { dirnameLocal, joinLocal } from '../platform/path';
+// Test helper: a desktop host for Node tests. Its file commands work on a real temporary
+// folder (the data and documents folders live inside it) and its dialogs answer from a script,
+// as the host's scripted dialog answers do; every dialog request is recorded.
+import * as nodeFs from 'node:fs';
+import { tmpdir } from 'node:os';
+import * as nodePath from 'node:path';
+import { bytesToBase64, base64ToBytes } from '../platform/bytes';
 
-export const TEST_DOCUMENTS_DIR = '/home/user/Documents';
-
-export interface TestHost {
-  /** Text files by path. */
-  files: Map<string, string>;
-  /** Answers of the next open and save dialogs, in order: a path, or null for cancel. */
-  dialogAnswers: (string | null)[];
-  /** Paths that exist but cannot be read. */
-  unreadable: Set<string>;
-  /** When set, every write fails with this text (the old file stays). */
-  writeFailure: string | null;
-  calls: [string, Record<string, unknown>][];
-  /** The commands called, by name. */
-  called(cmd: string): Record<string, unknown>[];
-  uninstall(): void;
+export interface DialogCall {
+  cmd: 'dialog.open' | 'dialog.save';
+  args: Record<string, unknown>;
 }
 
-/** Installs the stand-in; `extra` answers further commands (for example the command line). */
-export function installTestHost(extra: Record<string, (args: Record<string, unknown>) => unknown> = {}): TestHost {
-  const host: TestHost = {
-    files: new Map(),
-    dialogAnswers: [],
-    unreadable: new Set(),
-    writeFailure: null,
-    calls: [],
-    called: (cmd) => host.calls.filter(([name]) => name === cmd).map(([, args]) => args),
-    uninstall: () => {
-      delete window.__VARNEL_HOST__;
-    },
+/** One scripted dialog answer: a path, several, or null for cancel. */
+export type DialogAnswer = string | string[] | null;
+
+export interface TestHost {
+  root: string;
+  appDataDir: string;
+  documentDir: string;
+  dialogCalls: DialogCall[];
+  /** Queues the answers of the next dialogs. */
+  answer(...answers: DialogAnswer[]): void;
+  /** Removes the bridge and the folder. */
+  dispose(): void;
+}
+
+type Args = Record<string, unknown>;
+
+function str(args: Args, name: string): string {
+  const value = args[name];
+  if (typeof value !== 'string') throw new Error(`invalid argument ${name}`);
+  return value;
+}
+
+/** Installs the host on `window` (happy-dom) with a fresh temporary folder. */
+export function installTestHost(): TestHost {
+  const root = nodeFs.mkdtempSync(nodePath.join(tmpdir(), 'varnel-project-'));
+  const appDataDir = nodePath.join(root, 'data');
+  const documentDir = nodePath.join(root, 'Documents');
+  nodeFs.mkdirSync(appDataDir, { recursive: true });
+  nodeFs.mkdirSync(documentDir, { recursive: true });
+  const queue: DialogAnswer[] = [];
+  const dialogCalls: DialogCall[] = [];
+
+  const dialog = (cmd: DialogCall['cmd']) => (args: Args) => {
+    dialogCalls.push({ cmd, args });
+    if (queue.length === 0) throw new Error(`no scripted answer for ${cmd}`);
+    return queue.shift() ?? null;
   };
-  const path = (args: Record<string, unknown>) => String(args.path);
-  const isDir = (p: string) => p === '/' || [...host.files.keys()].some((f) => f.startsWith(`${p.replace(/\/$/, '')}/`));
-  const read = (p: string): string => {
-    if (host.unreadable.has(p)) throw new Error(`permission denied: ${p}`);
-    const text = host.files.get(p);
-    if (text === undefined) throw new Error(`no such file or folder: ${p}`);
-    return text;
-  };
-  const write = (p: string, text: string): null => {
-    if (host.writeFailure !== null) throw new Error(host.writeFailure);
-    host.files.set(p, text);
-    return null;
-  };
-  const commands: Record<string, (args: Record<string, unknown>) => unknown> = {
-    'fs.exists': (args) => host.files.has(path(args)) || host.unreadable.has(path(args)) || isDir(path(args)),
-    'fs.read_text_file': (args) => read(path(args)),
-    'fs.read_file': (args) => bytesToBase64(new TextEncoder().encode(read(path(args)))),
-    'fs.write_text_file': (args) => write(path(args), String(args.text)),
-    'fs.write_file': (args) => write(path(args), new TextDecoder().decode(base64ToBytes(String(args.data)))),
-    'fs.mkdir': () => null,
+
+  const commands: Record<string, (args: Args) => unknown> = {
+    'dialog.open': dialog('dialog.open'),
+    'dialog.save': dialog('dialog.save'),
+    'path.app_data_dir': () => appDataDir,
+    'path.document_dir': () => documentDir,
+    'path.join': (args) => nodePath.join(...(args.paths as string[])),
+    'path.dirname': (args) => nodePath.dirname(str(args, 'path')),
+    'fs.exists': (args) => nodeFs.existsSync(str(args, 'path')),
+    'fs.mkdir': (args) => void nodeFs.mkdirSync(str(args, 'path'), { recursive: args.recursive === true }),
+    'fs.read_dir': (args) =>
+      nodeFs.readdirSync(str(args, 'path'), { withFileTypes: true }).map((e) => ({
+        name: e.name,
+        isDirectory: e.isDirectory(),
+        isFile: e.isFile(),
+        isSymlink: e.isSymbolicLink(),
+      })),
+    'fs.read_file': (args) => bytesToBase64(nodeFs.readFileSync(str(args, 'path'))),
+    'fs.read_text_file': (args) => nodeFs.readFileSync(str(args, 'path'), 'utf8'),
+    'fs.write_file': (args) => void nodeFs.writeFileSync(str(args, 'path'), base64ToBytes(str(args, 'data'))),
+    'fs.write_text_file': (args) => void nodeFs.writeFileSync(str(args, 'path'), str(args, 'text')),
+    'fs.remove': (args) => void nodeFs.rmSync(str(args, 'path'), { recursive: args.recursive === true }),
     'fs.stat': (args) => {
-      const text = read(path(args));
-      return { isFile: true, isDirectory: false, isSymlink: false, size: text.length, mtime: 0, atime: null, birthtime: null, readonly: false };
+      const info = nodeFs.statSync(str(args, 'path'));
+      return {
+        isFile: info.isFile(),
+        isDirectory: info.isDirectory(),
+        isSymlink: false,
+        size: info.size,
+        mtime: Math.round(info.mtimeMs),
+        atime: null,
+        birthtime: null,
+        readonly: false,
+      };
     },
-    'dialog.open': () => host.dialogAnswers.shift() ?? null,
-    'dialog.save': () => host.dialogAnswers.shift() ?? null,
-    'path.join': (args) => joinLocal(...(args.paths as string[])),
-    'path.dirname': (args) => dirnameLocal(path(args)),
-    'path.document_dir': () => TEST_DOCUMENTS_DIR,
-    'path.app_data_dir': () => '/home/user/.local/share/varnel',
-    ...extra,
   };
+
   window.__VARNEL_HOST__ = {
     invoke: (cmd, args = {}) => {
-      host.calls.push([cmd, args]);
-      const answer = commands[cmd];
-      if (!answer) return Promise.reject(new Error(`unknown command \`${cmd}\``));
+      const run = commands[cmd];
+      if (!run) return Promise.reject(new Error(`unknown command \`${cmd}\``));
       try {
-        return Promise.resolve(answer(args));
+        return Promise.resolve(run(args));
       } catch (error) {
         return Promise.reject(error instanceof Error ? error : new Error(String(error)));
       }
     },
     listen: () => () => {},
   };
-  return host;
+
+  return {
+    root,
+    appDataDir,
+    documentDir,
+    dialogCalls,
+    answer: (...answers) => queue.push(...answers),
+    dispose() {
+      delete window.__VARNEL_HOST__;
+      nodeFs.rmSync(root, { recursive: true, force: true });
+    },
+  };
 }

@@ -1,6 +1,7 @@
 // The in-window menu bar: File, Edit, Select, View and Help, or one menu button when narrow.
 import { Menu as MenuIcon } from 'lucide-react';
 import { useStore } from 'zustand';
+import { annotationTextSizeStore, type AnnotationTextSize } from '../annotations/annotationTextSizeStore';
 import { isDesktopHost } from '../platform/desktopHost';
 import { useLanguage } from '../foundation/i18nContext';
 import { MenuBar, MenuButton, MenuItem, MenuSeparator, MenuSubmenu } from '../foundation/MenuBar';
@@ -11,11 +12,11 @@ import { EditorEngine } from '../viewport/EditorEngine';
 import { walkthroughStore } from '../viewport/walkthrough';
 import { recentFilesStore } from '../project/recentFilesStore';
 import { loadMenuDispatcher, runCommand, shortcutKeyCaps, shortcutLabelFor } from './commandRegistry';
-import { laterStore, useLaterStore } from './laterModules';
+import { useLaterStore } from './laterModules';
 import { recentMenuDisabled } from './selectionFacts';
 import { useAppMode, useDisabledItems, useShortcutOverrides } from './useShellState';
 
-type TextSize = 'small' | 'medium' | 'large';
+type TextSize = AnnotationTextSize;
 
 /** The key caps text of a command for a menu's shortcut column. */
 function keyText(commandId: string): string | undefined {
@@ -148,9 +149,7 @@ export const viewActions = {
     EditorEngine.getInstance().setFov(PERSPECTIVE_FOV[strength]);
   },
   setTextSize(size: TextSize) {
-    const store = laterStore<{ setTextSize?: (s: TextSize) => void }>('annotationTextSizeStore');
-    if (!store) return;
-    store.getState().setTextSize?.(size);
+    annotationTextSizeStore.getState().setTextSize(size);
     editorStore.getState().setDirty(true);
   },
   toggleWalkthrough() {
@@ -191,7 +190,7 @@ function ViewMenu() {
   const coord = useStore(editorStore, (s) => s.coordSpace);
   const labels = useStore(editorStore, (s) => s.partsLabelDisplayMode);
   const outline = useStore(settingsStore, (s) => s.outlineEnabled);
-  const textSize = useLaterStore<{ textSize?: TextSize }, TextSize | null>('annotationTextSizeStore', (s) => s.textSize ?? null, null);
+  const textSize = useStore(annotationTextSizeStore, (s) => s.textSize);
   const walking = useStore(walkthroughStore, (s) => s.active);
   const k = (name: string) => t(`menu.viewMenu.${name}`);
   return (
@@ -209,7 +208,7 @@ function ViewMenu() {
           <MenuItem key={value} label={k(key)} checked={strength === value} onSelect={() => viewActions.setPerspective(value)} />
         ))}
       </MenuSubmenu>
-      <MenuSubmenu label={k('textSize')} disabled={textSize === null}>
+      <MenuSubmenu label={k('textSize')}>
         {TEXT_SIZES.map(([value, key]) => (
           <MenuItem key={value} label={k(key)} checked={textSize === value} onSelect={() => viewActions.setTextSize(value)} />
         ))}

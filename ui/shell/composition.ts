@@ -30,10 +30,10 @@ export function composeApplication(): EditorEngine {
   engine.setManipulator(manipulator);
   // the value balloon beside the hovered or dragged handle
   const balloon = linkManipulatorBalloon(engine, manipulator);
-  // wheel steps on a hovered handle, one undo step per series
-  linkManipulatorWheel(engine, manipulator, balloon.controller);
   // chamfers, roundings and end cuts in the edge tool mode
-  linkEdgeTools(engine, manipulator);
+  const edgeTools = linkEdgeTools(engine, manipulator);
+  // wheel steps on a hovered handle or edge-tool cone, one undo step per series
+  linkManipulatorWheel(engine, manipulator, balloon.controller, edgeTools.set);
   composed = engine;
   return engine;
 }

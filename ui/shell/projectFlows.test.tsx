@@ -1,6 +1,8 @@
 // @vitest-environment happy-dom
 // The shell's ways into the document flows: the recent files of the File menu, a project given
 // on the command line, and a file dropped on the 3D view. Inside a stand-in host.
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { i18n } from '../foundation/i18n';
@@ -13,7 +15,6 @@ import { objectStore } from '../model/objectStore';
 import { createBoardPlain } from '../model/records';
 import type { ObjectPlain } from '../model/types';
 import { dialogVisibilityStore } from '../project/dialogVisibilityStore';
-import type { ProjectFile } from '../project/projectTypes';
 import { RECENT_FILES_KEY, recentFilesStore } from '../project/recentFilesStore';
 import { installTestHost, type TestHost } from '../project/testHost';
 import { EditorEngine } from '../viewport/EditorEngine';
@@ -22,21 +23,26 @@ import { AppMenuBar } from './AppMenuBar';
 import { openDroppedProject, projectDropSteps } from './projectDrop';
 import { openCommandLineProject } from './startupLoads';
 
-// Stand-ins for the reader and the file access while they are being built.
-vi.mock('../project/projectFile', async (importOriginal) => ({
-  ...(await importOriginal<typeof import('../project/projectFile')>()),
-  parseProject: (text: string) => JSON.parse(text) as ProjectFile,
-}));
-vi.mock('../project/fileDialogs', async () => {
-  const fs = await import('../platform/fs');
-  return {
-    readProjectFileAtPath: async (path: string) => ({ path, fileName: path.slice(path.lastIndexOf('/') + 1), text: await fs.readTextFile(path) }),
-  };
-});
-
 const V0 = { x: 0, y: 0, z: 0 };
 
 let host: TestHost;
+/** The file given on the command line, or none. */
+let commandLineFile: string | null = null;
+let bench = '';
+
+/** The stand-in host, also answering the command line. */
+function installHost(): TestHost {
+  const installed = installTestHost();
+  const bridge = window.__VARNEL_HOST__!;
+  window.__VARNEL_HOST__ = {
+    ...bridge,
+    invoke: (cmd, args) =>
+      cmd === 'cli.matches'
+        ? Promise.resolve({ args: commandLineFile ? { file: { value: commandLineFile, occurrences: 1 } } : {}, subcommand: null })
+        : bridge.invoke(cmd, args),
+  };
+  return installed;
+}
 let toasts: ToastStore;
 let unregisterToasts: () => void;
 
@@ -58,13 +64,15 @@ beforeEach(() => {
   localStorage.clear();
   recentFilesStore.getState().clearRecentFiles();
   dialogVisibilityStore.getState().setLastSavedPath(null);
-  host = installTestHost({ 'cli.matches': () => ({ args: {}, subcommand: null }) });
-  host.files.set('/p/Bench.tarvo4', projectText([createBoardPlain({ name: 'Seat', position: { x: 0, y: 0.4, z: 0 } })], 'Bench'));
+  commandLineFile = null;
+  host = installHost();
+  bench = join(host.documentDir, 'Bench.tarvo4');
+  writeFileSync(bench, projectText([createBoardPlain({ name: 'Seat', position: { x: 0, y: 0.4, z: 0 } })], 'Bench'));
 });
 
 afterEach(() => {
   unmountAll();
-  host.uninstall();
+  host.dispose();
   unregisterToasts();
   vi.restoreAllMocks();
   EditorEngine.resetInstance();
@@ -87,19 +95,19 @@ function menuItem(label: string): HTMLElement | null {
 
 describe('recent files in the File menu', () => {
   it('lists the recent files and opens the one chosen, which binds the document', async () => {
-    recentFilesStore.getState().addRecentFile('/p/Other.tarvo4');
-    recentFilesStore.getState().addRecentFile('/p/Bench.tarvo4');
+    recentFilesStore.getState().addRecentFile(join(host.documentDir, 'Other.tarvo4'));
+    recentFilesStore.getState().addRecentFile(bench);
     openFileMenu();
-    expect(menuItem('/p/Bench.tarvo4')).toBeTruthy();
-    expect(menuItem('/p/Other.tarvo4')).toBeTruthy();
-    click(menuItem('/p/Bench.tarvo4'));
+    expect(menuItem(bench)).toBeTruthy();
+    expect(menuItem(join(host.documentDir, 'Other.tarvo4'))).toBeTruthy();
+    click(menuItem(bench));
     await vi.waitFor(() => expect(names()).toEqual(['Seat']), { timeout: 5000 });
     expect(rootName()).toBe('Bench');
-    expect(dialogVisibilityStore.getState().lastSavedPath).toBe('/p/Bench.tarvo4');
+    expect(dialogVisibilityStore.getState().lastSavedPath).toBe(bench);
   });
 
   it('clears the history, stored too', async () => {
-    recentFilesStore.getState().addRecentFile('/p/Bench.tarvo4');
+    recentFilesStore.getState().addRecentFile(bench);
     openFileMenu();
     click(menuItem('Clear history'));
     await flush();
@@ -110,15 +118,13 @@ describe('recent files in the File menu', () => {
 
 describe('a project given on the command line', () => {
   it('opens in place of the welcome dialog, bound to its file and listed as recent', async () => {
-    host.uninstall();
-    host = installTestHost({ 'cli.matches': () => ({ args: { file: { value: '/p/Bench.tarvo4', occurrences: 1 } }, subcommand: null }) });
-    host.files.set('/p/Bench.tarvo4', projectText([createBoardPlain({ name: 'Seat' })], 'Bench'));
+    commandLineFile = bench;
     dialogVisibilityStore.getState().openWelcome();
     await openCommandLineProject(() => true);
     expect(dialogVisibilityStore.getState().welcomeOpen).toBe(false);
     expect(names()).toEqual(['Seat']);
-    expect(dialogVisibilityStore.getState().lastSavedPath).toBe('/p/Bench.tarvo4');
-    expect(recentFilesStore.getState().list.map((e) => e.path)).toEqual(['/p/Bench.tarvo4']);
+    expect(dialogVisibilityStore.getState().lastSavedPath).toBe(bench);
+    expect(recentFilesStore.getState().list.map((e) => e.path)).toEqual([bench]);
     expect(editorStore.getState().isDirty).toBe(false);
   });
 });

@@ -6,6 +6,7 @@ import { settingsStore } from '../foundation/settingsStore';
 import { editorStore, toolGuideText } from '../model/editorStore';
 import { userPartsStore, type UserPart } from '../catalog/userPartsStore';
 import { dialogVisibilityStore } from '../project/dialogVisibilityStore';
+import { ensureUserDocumentsDir } from '../project/projectFile';
 import { EditorEngine } from '../viewport/EditorEngine';
 import { loadMenuDispatcher } from './commandRegistry';
 import { cliFileArgument, getCliMatches } from './hostWindow';
@@ -36,7 +37,7 @@ function syncStandardSet(): void {
 }
 
 export async function ensureDocumentsFolder(): Promise<void> {
-  await callLater('project', 'ensureUserDocumentsDir');
+  await ensureUserDocumentsDir();
 }
 
 export async function loadDiagramFonts(): Promise<void> {

@@ -118,6 +118,13 @@ export class Manipulator implements ManipulatorPort {
     this.attached = false;
   }
 
+  /** The location cubes stay on a part that moves (hidden during the drag, they show again there). */
+  refreshRefPosition(locate: LocateContext | null): void {
+    if (!this.cubesWanted || !locate) return;
+    this.cubes.group.position.copy(locate.meshCenter);
+    this.cubes.group.updateMatrixWorld(true);
+  }
+
   private hideAll(): void {
     this.move.hide();
     this.plane.hide();

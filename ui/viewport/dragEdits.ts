@@ -355,6 +355,7 @@ export class DragEdits {
     const start = this.startStates.get(primary);
     const mesh = this.host.getMesh(primary);
     if (start && mesh) this.host.manipulator?.updateBalloonValue(dominantComponent(this.scratchV.copy(mesh.position).sub(start.position)));
+    if (this.startStates.size === 1) this.host.manipulator?.refreshRefPosition(this.computeRefPositionContext());
   }
 
   isSnapActive(): boolean {

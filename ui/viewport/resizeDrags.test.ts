@@ -6,29 +6,21 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { Vector2, Vector3 } from 'three';
 import { settingsStore } from '../foundation/settingsStore';
 import { editorStore } from '../model/editorStore';
-import { leftPanelStore } from '../model/leftPanelStore';
 import { objectStore } from '../model/objectStore';
 import { Manipulator } from '../tools/Manipulator';
 import { dragAlongAxis } from '../tools/resizeSteps';
-import { EditorEngine } from './EditorEngine';
 import { addPart, type TestEngine } from './testEngine';
-import { aimTestCamera, mountGizmoEngine, mouse, pixelOf, recordOf as record, render, undoSteps } from './testGizmos';
+import { mountSnappingGizmoEngine, mouse, pixelOf, recordOf as record, render, undoSteps, unmountSnappingGizmoEngine } from './testGizmos';
 
 let t: TestEngine;
 let gizmo: Manipulator;
 
 beforeEach(() => {
   gizmo = new Manipulator();
-  t = mountGizmoEngine(gizmo);
-  leftPanelStore.setState({ activeTab: 'scene', mode: 'expanded' });
-  settingsStore.setState({ snapEnabled: true, gridSnapEnabled: false });
-  aimTestCamera();
+  t = mountSnappingGizmoEngine(gizmo);
 });
 
-afterEach(() => {
-  settingsStore.setState({ snapEnabled: true });
-  EditorEngine.resetInstance();
-});
+afterEach(unmountSnappingGizmoEngine);
 
 /** Drags the +x resize handle of the primary so that, unsnapped, its width grows by about dx. */
 function dragWidthBy(primary: string, dx: number, init: MouseEventInit = {}, release = true): { x: number; y: number } {

@@ -36,6 +36,17 @@ export interface PressToolHooks {
   paintPress?(event: MouseEvent): boolean;
   /** The edge tool's picking of edges, faces and ends. */
   edgePress?(event: MouseEvent): boolean;
+  /** The edge tool's hover (its cones, the edges and ends under the pointer); true when it drew the hover. */
+  edgeHover?(event: MouseEvent): boolean;
+  /** The edge tool's framed selection of edges (client pixels), in place of the frame's object selection. */
+  edgeFrame?: EdgeFrameHooks;
+}
+
+export interface EdgeFrameHooks {
+  preview(x1: number, y1: number, x2: number, y2: number): void;
+  finish(x1: number, y1: number, x2: number, y2: number, shift: boolean): void;
+  /** The frame ended without a result. */
+  cancel(): void;
 }
 
 /** A right press in an annotation tool; true when the tool used it. */
@@ -407,8 +418,14 @@ export class ViewSelection {
 
   /** Ends a press without a final step (resize, unmount, release elsewhere). */
   cancelPointer(): void {
+    if (this.gesture.frameStarted) this.edgeFrame()?.cancel();
     this.gesture.cancel();
     this.removeSelectionBox();
+  }
+
+  /** The edge tool's frame hooks while the edge tool is on. */
+  private edgeFrame(): EdgeFrameHooks | null {
+    return this.store.toolMode === 'edge' ? (this.pressHooks.edgeFrame ?? null) : null;
   }
 
   // ---- mouse -------------------------------------------------------------
@@ -544,7 +561,8 @@ export class ViewSelection {
       port.onDrag(this.ndc, this.pixel, engine.getActiveCamera(), engine.drags.dragCentre, e.shiftKey, e.altKey, ctrl);
       return;
     }
-    if (e.buttons === 0 && engine.renderer) {
+    const edgeHover = this.store.toolMode === 'edge' && !engine.isCameraKeyModeActive ? this.pressHooks.edgeHover : undefined;
+    if (e.buttons === 0 && engine.renderer && !edgeHover?.(e)) {
       const overHandle = !!port && this.aimPointer(e) && port.onMouseMove(this.ndc, engine.getActiveCamera());
       engine.renderer.domElement.style.cursor = overHandle ? 'pointer' : '';
       if (overHandle) this.clearHover();
@@ -560,7 +578,9 @@ export class ViewSelection {
     if (!this.gesture.frameStarted || !this.marqueeArmed) return;
     const o = this.gesture.origin;
     this.drawBox(o.x, o.y, e.clientX, e.clientY);
-    this.store.selectObjects(this.areaSelectionIds(o.x, o.y, e.clientX, e.clientY, e.shiftKey));
+    const edgeFrame = this.edgeFrame();
+    if (edgeFrame) edgeFrame.preview(o.x, o.y, e.clientX, e.clientY);
+    else this.store.selectObjects(this.areaSelectionIds(o.x, o.y, e.clientX, e.clientY, e.shiftKey));
   }
 
   onMouseUp(e: MouseEvent): void {
@@ -589,7 +609,12 @@ export class ViewSelection {
       if (onCanvas && !usedByGizmo) this.performClickSelection(e);
       return;
     }
-    if (kind === 'frame' && onCanvas && this.marqueeArmed) {
+    if (kind !== 'frame' || !this.marqueeArmed) return;
+    const edgeFrame = this.edgeFrame();
+    if (edgeFrame) {
+      if (onCanvas) edgeFrame.finish(o.x, o.y, e.clientX, e.clientY, e.shiftKey);
+      else edgeFrame.cancel();
+    } else if (onCanvas) {
       this.store.selectObjects(this.areaSelectionIds(o.x, o.y, e.clientX, e.clientY, e.shiftKey));
       this.updateHighlights();
     }

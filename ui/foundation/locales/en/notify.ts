@@ -67,6 +67,7 @@ export default {
   importWarnPaintDropped: "The following items are not handled in the new version and were not imported (paint color and finish are preserved): {{items}}",
   importWarnPaintSpecular: "Paint gloss (reflectivity): {{count}}",
   importWarnPaintImage: "Paint product images: {{count}}",
+  importWarnPictureSkipped: "Some pictures had no readable image (missing, damaged or larger than 64 MB) and were not imported: {{count}}",
   noHidden: "No hidden objects",
   showHidden: "Showed {{count}}",
   paintAreaPainted: "Painted {{count}}",

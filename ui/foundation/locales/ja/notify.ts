@@ -67,6 +67,7 @@ export default {
   importWarnPaintDropped: "次の項目は新版では扱わないため取り込みませんでした（塗装の色と質感は反映されています）: {{items}}",
   importWarnPaintSpecular: "塗料の光沢（反射）の強さ {{count}}件",
   importWarnPaintImage: "塗料の商品画像 {{count}}件",
+  importWarnPictureSkipped: "一部の画像は画像データが見つからないか読み取れない（破損または 64 MB 超）ため取り込みませんでした: {{count}}件",
   noHidden: "非表示のオブジェクトはありません",
   showHidden: "{{count}} 件を表示",
   paintAreaPainted: "{{count}} 件を塗りました",

@@ -1,0 +1,80 @@
+// Legacy picture bytes (base64 of raw-deflated data) re-encoded as the editor keeps them (base64 of zlib data).
+import { Inflate, Unzlib, zlibSync } from 'fflate';
+import { base64ToBytes, bytesToBase64 } from '../platform/bytes';
+
+/** Largest inflated picture or thumbnail the import accepts. */
+export const LEGACY_INFLATE_LIMIT = 64 * 1024 * 1024;
+
+// Small input steps keep one step's output bounded (deflate expands at most about 1032 times).
+const INPUT_STEP = 16 * 1024;
+
+/**
+ * Inflates raw-deflated (or, with zlib, zlib-wrapped) bytes, stopping as soon as the output
+ * passes the limit. Null when the data is damaged, truncated or too large.
+ */
+export function inflateCapped(data: Uint8Array, zlib: boolean, limit = LEGACY_INFLATE_LIMIT): Uint8Array | null {
+  const chunks: Uint8Array[] = [];
+  let total = 0;
+  let ended = false;
+  const sink = (chunk: Uint8Array, final: boolean) => {
+    total += chunk.length;
+    if (total <= limit) chunks.push(chunk);
+    if (final) ended = true;
+  };
+  const stream = zlib ? new Unzlib(sink) : new Inflate(sink);
+  try {
+    for (let i = 0; i < data.length && total <= limit; i += INPUT_STEP) {
+      const end = Math.min(data.length, i + INPUT_STEP);
+      stream.push(data.subarray(i, end), end === data.length);
+    }
+    if (data.length === 0) return null;
+  } catch {
+    return null;
+  }
+  if (total > limit || !ended) return null;
+  const out = new Uint8Array(total);
+  let at = 0;
+  for (const c of chunks) {
+    out.set(c, at);
+    at += c.length;
+  }
+  return out;
+}
+
+export function decodeBase64(text: string): Uint8Array | null {
+  try {
+    return base64ToBytes(text.replace(/\s+/g, ''));
+  } catch {
+    return null;
+  }
+}
+
+/**
+ * The picture as base64 of zlib-compressed bytes: raw-deflated data is re-encoded, data that is
+ * zlib already is kept as it is. Null when the bytes are neither, or inflate past the limit.
+ */
+export function reencodeLegacyImage(base64: string, limit = LEGACY_INFLATE_LIMIT): string | null {
+  const bytes = decodeBase64(base64);
+  if (!bytes || bytes.length === 0) return null;
+  const raw = inflateCapped(bytes, false, limit);
+  if (raw && raw.length > 0) return bytesToBase64(zlibSync(raw));
+  const zlib = inflateCapped(bytes, true, limit);
+  return zlib && zlib.length > 0 ? base64.replace(/\s+/g, '') : null;
+}
+
+const IMAGE_TYPES: Record<string, string> = {
+  png: 'image/png',
+  jpg: 'image/jpeg',
+  jpeg: 'image/jpeg',
+  gif: 'image/gif',
+  bmp: 'image/bmp',
+  webp: 'image/webp',
+};
+
+/** The image type by the extension of the old image path; PNG for anything else. */
+export function legacyImageMimeType(imagePath: string | null): string {
+  const name = (imagePath ?? '').trim().split(/[\\/]/).pop() ?? '';
+  const dot = name.lastIndexOf('.');
+  const ext = dot < 0 ? '' : name.slice(dot + 1).toLowerCase();
+  return Object.hasOwn(IMAGE_TYPES, ext) ? IMAGE_TYPES[ext] : 'image/png';
+}
