@@ -559,6 +559,28 @@ describe('legacy projects', () => {
     expect(imported).toHaveBeenCalledWith(text);
   });
 
+  it('a legacy file from the open dialog comes in named after the file, unbound, listed as recent', async () => {
+    hostMode();
+    const xml =
+      '<?xml version="1.0" encoding="utf-8"?>\n<_2xModel><_2xObject>' +
+      '<_2xLumber><Location>0,0.5,0</Location><Size>0.089,0.038,1.82</Size></_2xLumber>' +
+      '<_2xSpline><A>1</A></_2xSpline>' +
+      '</_2xObject></_2xModel>';
+    put(at('Old.tarvo'), xml);
+    host!.answer(at('Old.tarvo'));
+    const alert = vi.fn();
+    vi.stubGlobal('alert', alert);
+    await handleMenuAction('menu_open');
+    vi.unstubAllGlobals();
+    expect(alert).toHaveBeenCalledTimes(1);
+    expect(String(alert.mock.calls[0][0])).toMatch(/^Import warnings:\n/);
+    expect(objectStore.getState().objects.map((m) => m.type)).toEqual(['lumber']);
+    expect(rootName()).toBe('Old');
+    expect(lastSavedPath()).toBeNull();
+    expect(recentPaths()).toEqual([at('Old.tarvo')]);
+    expect(shown()).toEqual([['Opened', 'success']]);
+  });
+
   it('shows the import warnings once, in one blocking message', async () => {
     const legacy = await import('./legacyImport');
     vi.spyOn(legacy, 'importLegacyProject').mockReturnValue({ warnings: ['first', 'second'] } as never);

@@ -1,16 +1,8 @@
 // Reading a project from its text: a .tarvo4 document, or a legacy XML project imported.
 import { t } from '../foundation/i18n';
-import { hasExtension } from './fileNames';
-import { importLegacyProject, legacyToLoadedProject } from './legacyImport';
+import { importLegacyProject, isLegacyProjectText, legacyToLoadedProject } from './legacyImport';
 import { parseProject } from './projectFile';
 import type { LoadedProject } from './projectTypes';
-
-const LEGACY_FILE_EXTENSION = '.tarvo';
-
-/** A legacy project: named ".tarvo", or XML text whatever the name. */
-function isLegacyText(text: string, fileName: string): boolean {
-  return hasExtension(fileName, LEGACY_FILE_EXTENSION) || /^\s*(<\?xml|<_2xModel)/.test(text);
-}
 
 function alertImportWarnings(warnings: readonly string[]): void {
   if (warnings.length === 0 || typeof window === 'undefined' || typeof window.alert !== 'function') return;
@@ -22,7 +14,7 @@ function alertImportWarnings(warnings: readonly string[]): void {
  * blocking message; a .tarvo4 text is read and checked. Fails with the reader's message.
  */
 export async function parseProjectText(text: string, fileName: string): Promise<LoadedProject> {
-  if (!isLegacyText(text, fileName)) return { project: parseProject(text) };
+  if (!isLegacyProjectText(fileName, text)) return { project: parseProject(text) };
   const result = importLegacyProject(text);
   alertImportWarnings(result.warnings);
   return legacyToLoadedProject(result, fileName, t('common.untitled'));
