@@ -137,6 +137,26 @@ describe('polygon parts', () => {
     expect(mesh.geometry.groups).toEqual([{ start: 0, count: 6, materialIndex: 0 }, { start: 6, count: 3, materialIndex: 1 }]);
   });
 
+  it('builds a mesh of 100,000 triangles (an imported part) with its material groups', () => {
+    // a strip of quads: vertices shared between neighbours, as an imported mesh has them
+    const columns = 50_000;
+    const vertices = [];
+    for (let i = 0; i <= columns; i++) vertices.push({ x: i, y: 0, z: 0 }, { x: i, y: 10, z: 0 });
+    const faces = [];
+    for (let i = 0; i < columns; i++) {
+      const a = 2 * i;
+      faces.push({ indices: [a, a + 2, a + 3], materialIndex: i % 2 }, { indices: [a, a + 3, a + 1], materialIndex: i % 2 });
+    }
+    const g = buildPolygonGeometry({ vertices, faces, materials: [{ name: 'a' }, { name: 'b' }] });
+    expect(g.getAttribute('position').count).toBe(300_000);
+    expect(g.groups).toEqual([{ start: 0, count: 150_000, materialIndex: 0 }, { start: 150_000, count: 150_000, materialIndex: 1 }]);
+    // the last triangle of bucket 1 is the last face of an odd column, in metres
+    const p = g.getAttribute('position');
+    expect([p.getX(299_999), p.getY(299_999)]).toEqual([Math.fround(0.01 * (columns - 1)), Math.fround(0.1)]);
+    expect(g.getAttribute('normal').count).toBe(300_000);
+    expect(Math.abs(g.getAttribute('normal').getZ(0))).toBeCloseTo(1, 6);
+  });
+
   it('skips short faces and triangles with missing vertices, marks noOutline', () => {
     const plain = createPolygonPlain('Brick/x.dmesh', verts, [{ indices: [0, 1] }, { indices: [0, 1, 9] }, { indices: [0, 1, 2, 3] }], { noOutline: true });
     const mesh = createPolygonMesh(plain);
