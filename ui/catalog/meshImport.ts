@@ -100,7 +100,7 @@ async function gltfPieces(bytes: Uint8Array, resolver: SidecarResolver | undefin
   try {
     gltf = await parseGltf(arrayBufferOf(bytes), manager);
   } catch (error) {
-    if (missing.length > 0) throw new Error(`importMeshBytes: ${String((error as Error).message ?? error)} (not found beside the model: ${missing.join(', ')})`);
+    if (missing.length > 0) throw new Error(`importMeshBytes: ${error instanceof Error ? error.message : String(error)} (not found beside the model: ${missing.join(', ')})`, { cause: error });
     throw error;
   } finally {
     release();
