@@ -12,13 +12,14 @@ export function createPartObject(
   mesh: Pick<DmeshData, 'vertices' | 'faces' | 'materials' | 'color' | 'noOutline'>,
   options: { color?: ColorRGB; position?: Vec3; noOutline?: boolean; modelName?: string } = {},
 ): Mesh {
-  const plain = createPolygonPlain(options.modelName ?? '', mesh.vertices, mesh.faces, {
+  // the record is made without the mesh and given it after, so a large mesh is not copied
+  const plain = createPolygonPlain(options.modelName ?? '', [], [], {
     color: { ...(options.color ?? mesh.color ?? DEFAULT_PART_COLOR) },
     position: { ...(options.position ?? { x: 0, y: 0, z: 0 }) },
     ...(mesh.materials && mesh.materials.length > 0 ? { materials: mesh.materials } : {}),
     ...(options.noOutline || mesh.noOutline ? { noOutline: true } : {}),
   });
-  return createPolygonMesh(plain);
+  return createPolygonMesh({ ...plain, vertices: mesh.vertices, faces: mesh.faces } as typeof plain);
 }
 
 function texturesOf(root: Object3D): Texture[] {

@@ -6,7 +6,7 @@ import type {
   BooleanPlain, ExtrudePlain, MeshMaterial, MergedPlain, ObjectPlain, PolygonPlain, SteelProfilePlain, TubePlain,
   WaveBoardPlain, WireMeshPlain,
 } from '../model/types';
-import { toCreasedNormalsPrecise } from './creaseNormals';
+import { applyCreasedNormals, toCreasedNormalsPrecise } from './creaseNormals';
 import { edgeLineGeometry } from './edgeLines';
 import { applySlantCutsToGeometry, clampSlantCuts } from './endCuts';
 import { buildExtrudeGeometry } from './extrudeShapes';
@@ -337,13 +337,9 @@ export function buildPolygonGeometry(plain: Pick<PolygonPlain, 'vertices' | 'fac
   }
   g.setAttribute('position', new BufferAttribute(pos, 3));
   g.setAttribute('uv', new BufferAttribute(uv ?? dominantAxisUvs(pos), 2));
-  if (pos.length === 0) {
-    g.computeVertexNormals();
-    return g;
-  }
-  const creased = toCreasedNormalsPrecise(g, 35);
-  g.dispose();
-  return creased;
+  // the geometry is new and unshared: its normals are set in place
+  applyCreasedNormals(g, 35);
+  return g;
 }
 
 export function createPolygonMesh(plain: ObjectPlain): Mesh {
