@@ -5,6 +5,7 @@ import { GLTFLoader, type GLTF } from 'three/examples/jsm/loaders/GLTFLoader.js'
 import { OBJLoader } from 'three/examples/jsm/loaders/OBJLoader.js';
 import { STLLoader } from 'three/examples/jsm/loaders/STLLoader.js';
 import type { DmeshData } from '../geometry/dmesh';
+import { flatPositions } from '../geometry/vertexMerge';
 import { PLAIN_LIMITS } from '../model/plainValidation';
 import type { ColorRGB, MeshMaterial, PolygonFace, Vec3 } from '../model/types';
 import { CornerMerger } from './cornerMerge';
@@ -148,20 +149,27 @@ function buildMesh(pieces: readonly Piece[]): { vertices: Vec3[]; faces: Polygon
     const uv = geometry.getAttribute('uv');
     const index = geometry.index;
     const corners = index ? index.count : position.count;
+    const p = flatPositions(position);
     // one id per source vertex, looked up once
     const ids = new Int32Array(position.count).fill(-1);
     const idOf = (i: number): number => {
       if (ids[i] >= 0) return ids[i];
-      point.set(position.getX(i), position.getY(i), position.getZ(i));
-      if (matrix) point.applyMatrix4(matrix);
-      if (!Number.isFinite(point.x) || !Number.isFinite(point.y) || !Number.isFinite(point.z) || Math.abs(point.x) > 3.4e38 || Math.abs(point.y) > 3.4e38 || Math.abs(point.z) > 3.4e38) {
+      let x = p[i * 3], y = p[i * 3 + 1], z = p[i * 3 + 2];
+      if (matrix) {
+        point.set(x, y, z).applyMatrix4(matrix);
+        x = point.x;
+        y = point.y;
+        z = point.z;
+      }
+      if (!(Math.abs(x) <= FLOAT32_MAX && Math.abs(y) <= FLOAT32_MAX && Math.abs(z) <= FLOAT32_MAX)) {
         throw new Error('importMeshBytes: a vertex is not a finite number');
       }
-      ids[i] = merger.add(point.x, point.y, point.z);
-      if (merger.vertexCount > PLAIN_LIMITS.maxVertices) {
+      const id = merger.add(x, y, z);
+      if (id >= PLAIN_LIMITS.maxVertices) {
         throw new Error(`importMeshBytes: the model has more than ${PLAIN_LIMITS.maxVertices} vertices, too many for a part`);
       }
-      return ids[i];
+      ids[i] = id;
+      return id;
     };
     for (let c = 0; c + 2 < corners; c += 3) {
       const a = index ? index.getX(c) : c, b = index ? index.getX(c + 1) : c + 1, d = index ? index.getX(c + 2) : c + 2;
@@ -176,6 +184,8 @@ function buildMesh(pieces: readonly Piece[]): { vertices: Vec3[]; faces: Polygon
 }
 
 const finiteOr0 = (v: number) => (Number.isFinite(v) ? v : 0);
+/** Largest magnitude a 32-bit float holds (NaN fails every comparison with it). */
+const FLOAT32_MAX = 3.4028234663852886e38;
 
 /** Moves the vertices so the middle of their box is the origin. */
 function centre(vertices: Vec3[]): void {

@@ -6,7 +6,8 @@ import type {
   BooleanPlain, ExtrudePlain, MeshMaterial, MergedPlain, ObjectPlain, PolygonPlain, SteelProfilePlain, TubePlain,
   WaveBoardPlain, WireMeshPlain,
 } from '../model/types';
-import { applyCreasedNormals, toCreasedNormalsPrecise } from './creaseNormals';
+import { applyCreasedNormals, CREASE_POSITION_TOLERANCE, toCreasedNormalsPrecise } from './creaseNormals';
+import { rememberWeld, weldPoints } from './vertexMerge';
 import { edgeLineGeometry } from './edgeLines';
 import { applySlantCutsToGeometry, clampSlantCuts } from './endCuts';
 import { buildExtrudeGeometry } from './extrudeShapes';
@@ -308,6 +309,17 @@ export function buildPolygonGeometry(plain: Pick<PolygonPlain, 'vertices' | 'fac
   const pos = new Float32Array(total * 9);
   const uv = anyUvs ? new Float32Array(total * 6) : null;
   const next = starts.slice();
+  // Corners at one vertex share its position: weld the vertices (far fewer than the corners)
+  // at the precision the buffer holds, and give each corner its vertex's id.
+  const vertexPoints = new Float32Array(verts.length * 3);
+  verts.forEach((v, i) => {
+    if (!v) return;
+    vertexPoints[i * 3] = v.x * 0.01;
+    vertexPoints[i * 3 + 1] = v.y * 0.01;
+    vertexPoints[i * 3 + 2] = v.z * 0.01;
+  });
+  const vertexIds = weldPoints(vertexPoints, verts.length, CREASE_POSITION_TOLERANCE).ids;
+  const welded = new Uint32Array(total * 3);
   for (const face of faces) {
     const idx = face.indices;
     if (!Array.isArray(idx) || idx.length < 3) continue;
@@ -319,6 +331,7 @@ export function buildPolygonGeometry(plain: Pick<PolygonPlain, 'vertices' | 'fac
       for (let c = 0; c < 3; c++) {
         const corner = c === 0 ? 0 : k + c - 1;
         const v = verts[idx[corner]];
+        welded[tri * 3 + c] = vertexIds[idx[corner]];
         const at = tri * 9 + c * 3;
         pos[at] = v.x * 0.01;
         pos[at + 1] = v.y * 0.01;
@@ -337,6 +350,7 @@ export function buildPolygonGeometry(plain: Pick<PolygonPlain, 'vertices' | 'fac
   }
   g.setAttribute('position', new BufferAttribute(pos, 3));
   g.setAttribute('uv', new BufferAttribute(uv ?? dominantAxisUvs(pos), 2));
+  rememberWeld(g, CREASE_POSITION_TOLERANCE, welded);
   // the geometry is new and unshared: its normals are set in place
   applyCreasedNormals(g, 35);
   return g;

@@ -55,21 +55,31 @@ export function weldedCorners(geometry: BufferGeometry, tolerance: number): Uint
   return welded;
 }
 
-function weld(pos: BufferAttribute | InterleavedBufferAttribute, src: BufferAttribute | null, tolerance: number): MergedPositions {
-  const corners = src ? src.count : pos.count;
+/**
+ * Registers the weld of a geometry made with its corners known to share positions (a polygon
+ * built from indexed vertices), so normals and outline skip welding its corners one by one.
+ * Any list that groups the same corners serves; the ids need not run in corner order.
+ */
+export function rememberWeld(geometry: BufferGeometry, tolerance: number, welded: Uint32Array): void {
+  const pos = geometry.getAttribute('position');
+  const src = geometry.index;
+  lastWeld.set(geometry, { tolerance, attribute: pos, version: versionOf(pos), index: src, indexVersion: src?.version ?? 0, welded });
+}
+
+/** The merged id of each of `count` points given as flat x, y, z values, and the merged points. */
+export function weldPoints(p: ArrayLike<number>, count: number, tolerance: number): { ids: Int32Array; positions: Float32Array } {
   const inv = 1 / tolerance;
-  const p = flatPositions(pos);
-  const remap = new Int32Array(pos.count);
+  const remap = new Int32Array(count);
   // Open addressing over typed arrays: meshes of millions of corners merge without a
   // list per bucket. Quantised coordinates are whole numbers kept exactly in doubles.
   let size = 1024;
-  while (size < pos.count * 2) size *= 2;
+  while (size < count * 2) size *= 2;
   const mask = size - 1;
   const table = new Int32Array(size).fill(-1);
-  const qs = new Float64Array(pos.count * 3);
-  const out = new Float32Array(pos.count * 3);
-  let count = 0;
-  for (let i = 0; i < pos.count; i++) {
+  const qs = new Float64Array(count * 3);
+  const out = new Float32Array(count * 3);
+  let merged = 0;
+  for (let i = 0; i < count; i++) {
     const x = p[i * 3], y = p[i * 3 + 1], z = p[i * 3 + 2];
     const qx = Math.round(x * inv), qy = Math.round(y * inv), qz = Math.round(z * inv);
     let slot = (Math.imul(qx | 0, 73856093) ^ Math.imul(qy | 0, 19349663) ^ Math.imul(qz | 0, 83492791)) >>> 0;
@@ -85,7 +95,7 @@ function weld(pos: BufferAttribute | InterleavedBufferAttribute, src: BufferAttr
       slot = (slot + 1) & mask;
     }
     if (id < 0) {
-      id = count++;
+      id = merged++;
       out[id * 3] = x;
       out[id * 3 + 1] = y;
       out[id * 3 + 2] = z;
@@ -96,7 +106,13 @@ function weld(pos: BufferAttribute | InterleavedBufferAttribute, src: BufferAttr
     }
     remap[i] = id;
   }
+  return { ids: remap, positions: out.slice(0, merged * 3) };
+}
+
+function weld(pos: BufferAttribute | InterleavedBufferAttribute, src: BufferAttribute | null, tolerance: number): MergedPositions {
+  const corners = src ? src.count : pos.count;
+  const { ids, positions } = weldPoints(flatPositions(pos), pos.count, tolerance);
   const index = new Uint32Array(corners);
-  for (let k = 0; k < corners; k++) index[k] = remap[src ? src.getX(k) : k];
-  return { positions: out.slice(0, count * 3), index };
+  for (let k = 0; k < corners; k++) index[k] = ids[src ? src.getX(k) : k];
+  return { positions, index };
 }
