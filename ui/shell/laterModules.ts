@@ -73,7 +73,6 @@ export function useLaterStore<T, U>(name: string, selector: (state: T) => U, fal
 
 // Functions are loaded when first called (after the first paint).
 const functionModules = import.meta.glob<AnyModule>([
-  '../project/autoSave.ts',
   '../catalog/standardSetStore.ts',
   '../catalog/builtinStandardSets.ts',
   '../catalog/standardPersistence.ts',
