@@ -3,6 +3,8 @@
 import { t } from '../foundation/i18n';
 import { notify } from '../foundation/notify';
 import { pickFilesInBrowser } from '../platform/dialog';
+import { isDesktopHost } from '../platform/desktopHost';
+import { openMeshFileDialog } from '../project/fileDialogs';
 import { MODEL_FILE_MAX_BYTES, type SidecarResolver } from './meshImport';
 
 export interface ChosenModelFile {
@@ -29,7 +31,9 @@ export async function chooseModelFileInBrowser(): Promise<ChosenModelFile | null
   return { bytes: new Uint8Array(await file.arrayBuffer()), fileName: file.name };
 }
 
-/** A model file chosen by the user; null when cancelled. */
+/** A model file chosen by the user (the host's dialog, else a file input); null when cancelled. */
 export async function chooseModelFile(): Promise<ChosenModelFile | null> {
-  return chooseModelFileInBrowser();
+  if (!isDesktopHost()) return chooseModelFileInBrowser();
+  const file = await openMeshFileDialog();
+  return file && { bytes: file.bytes, fileName: file.fileName, sidecarResolver: file.sidecarResolver };
 }
