@@ -24,7 +24,8 @@ import {
 } from './partImport';
 import { createPartObject } from './partMesh';
 import { renderObjectThumbnail } from './partThumbnail';
-import { PartFolderSelect } from './PartFolderSelect';
+import { folderChoices, PartFolderSelect } from './PartFolderSelect';
+import { normalizeUserCategory } from './userCategory';
 import { userPartsStore } from './userPartsStore';
 import './catalog.css';
 
@@ -67,6 +68,7 @@ function ImportPanel() {
   const [busy, setBusy] = useState(false);
   const [width, setWidth] = useState(() => panelWidthFromPreference(readPreference(IMPORT_PANEL_WIDTH_KEY)));
   const preview = useRef<Object3D | null>(null);
+  const userPartFolders = parts.map((p) => p.category ?? '');
 
   useKeyLayer(true, closePanel);
   useEffect(() => {
@@ -130,7 +132,9 @@ function ImportPanel() {
           return renderObjectThumbnail(copy);
         }
       : undefined;
-    const part = await importPart(model, { name, folder, remarks, unit, upAxis, color, noOutline }, thumbnail);
+    // a folder no longer offered (its last part deleted) falls back to the default folder
+    const offered = folderChoices(userPartFolders, extraFolders).includes(normalizeUserCategory(folder));
+    const part = await importPart(model, { name, folder: offered ? folder : '', remarks, unit, upAxis, color, noOutline }, thumbnail);
     setBusy(false);
     if (part) closePanel();
   };
@@ -156,7 +160,6 @@ function ImportPanel() {
   const Catalog = catalogTab;
   const extent = model ? meshBounds(applyMeshUnitAndAxis(model.mesh, { unit, upAxis })) : null;
   const summary = materialSummary(model?.mesh.materials);
-  const userPartFolders = parts.map((p) => p.category ?? '');
 
   return (
     <aside className="vs-import-panel" style={{ width }} aria-label={t('import.title')} data-testid="import-panel">
