@@ -1,5 +1,6 @@
 // @vitest-environment happy-dom
 import { act } from 'react';
+import { Box3, Vector3 } from 'three';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setUiLanguage } from '../foundation/i18n';
 import { createToastStore, registerToastStore, type ToastStore } from '../foundation/notify';
@@ -46,7 +47,9 @@ async function flush(): Promise<void> {
   for (let i = 0; i < 5; i++) await act(async () => new Promise((resolve) => setTimeout(resolve, 0)));
 }
 
-const previewShown = () => EditorEngine.getInstance().scene.children.some((c) => c.userData.isImportPreviewMesh === true);
+const previewHolder = () => EditorEngine.getInstance().scene.children.find((c) => c.userData.isImportPreviewMesh === true);
+const previewShown = () => previewHolder() !== undefined;
+const previewSize = () => new Box3().setFromObject(previewHolder()!).getSize(new Vector3());
 
 describe('the import panel', () => {
   it('reads a chosen STL, previews it at its size, and imports it as a part', async () => {
@@ -62,6 +65,21 @@ describe('the import panel', () => {
     expect(container.querySelector('[data-testid="import-aabb"]')?.textContent).toBe('10.0 × 4.0 × 2.0 cm');
     expect((container.querySelector('input[type="text"]') as HTMLInputElement).value).toBe('<b>crate</b>');
     expect(previewShown()).toBe(true);
+    const shownBody = () => previewHolder()!.children[0];
+    const body = shownBody();
+    expect(previewSize().x).toBeCloseTo(0.1, 6);
+
+    // another unit or axis scales and turns the same mesh instead of building it again
+    click([...container.querySelectorAll('[role="radio"]')].find((b) => b.textContent === 'cm')!);
+    expect(container.querySelector('[data-testid="import-aabb"]')?.textContent).toBe('100.0 × 40.0 × 20.0 cm');
+    expect(shownBody()).toBe(body);
+    expect(previewSize().x).toBeCloseTo(1, 6);
+    click([...container.querySelectorAll('[role="radio"]')].find((b) => b.textContent === 'Z up')!);
+    expect(container.querySelector('[data-testid="import-aabb"]')?.textContent).toBe('100.0 × 20.0 × 40.0 cm');
+    expect(previewSize().y).toBeCloseTo(0.2, 6);
+    click([...container.querySelectorAll('[role="radio"]')].find((b) => b.textContent === 'mm')!);
+    click([...container.querySelectorAll('[role="radio"]')].find((b) => b.textContent === 'Y up')!);
+    expect(shownBody()).toBe(body);
 
     click(container.querySelector('[data-testid="import-submit"]'));
     await flush();

@@ -1,9 +1,8 @@
 // The import panel, docked at the right edge of the viewport: a model file becomes a part of
 // the user's library, shown at its real size in the view while unit and up axis are chosen.
-import { useEffect, useRef, useState, type ComponentType, type PointerEvent as ReactPointerEvent } from 'react';
+import { useEffect, useMemo, useState, type ComponentType, type PointerEvent as ReactPointerEvent } from 'react';
 import { X } from 'lucide-react';
 import { useStore } from 'zustand';
-import type { Object3D } from 'three';
 import { Button, IconButton, LoadingButton } from '../foundation/Button';
 import { ColorField } from '../foundation/ColorField';
 import { FormRow } from '../foundation/FormRow';
@@ -22,7 +21,9 @@ import {
   aabbText, baseNameOf, byteSizeText, clampPanelWidth, colorFromHex, DEFAULT_IMPORT_COLOR, IMPORT_PANEL_WIDTH_KEY, importPart, materialSummary,
   panelWidthFromPreference, readModelFile, type LoadedModel,
 } from './partImport';
-import { createPartObject } from './partMesh';
+import { createImportBody, holderOf, placeImportBody, recolorImportBody } from './importPreviewObject';
+import { DEFAULT_PART_COLOR } from './partMesh';
+import { disposeObjectTree } from '../viewport/meshDisposal';
 import { renderObjectThumbnail } from './partThumbnail';
 import { folderChoices, PartFolderSelect } from './PartFolderSelect';
 import { normalizeUserCategory } from './userCategory';
@@ -67,7 +68,6 @@ function ImportPanel() {
   const [noOutline, setNoOutline] = useState(false);
   const [busy, setBusy] = useState(false);
   const [width, setWidth] = useState(() => panelWidthFromPreference(readPreference(IMPORT_PANEL_WIDTH_KEY)));
-  const preview = useRef<Object3D | null>(null);
   const userPartFolders = parts.map((p) => p.category ?? '');
 
   useKeyLayer(true, closePanel);
@@ -89,20 +89,34 @@ function ImportPanel() {
     };
   }, []);
 
-  // the converted mesh in the view, rebuilt when unit, axis or looks change
+  // The model in the view: built once per model (and outline choice) in its own units, then
+  // scaled, turned and coloured in place; the view holds it in a holder it moves and spins.
   const ownColor = model?.mesh.color;
+  const body = useMemo(
+    () => (tab === 'file' && model ? createImportBody(model.mesh, ownColor ?? DEFAULT_PART_COLOR, noOutline) : null),
+    [tab, model, ownColor, noOutline],
+  );
   useEffect(() => {
-    if (tab !== 'file' || !model) return;
+    if (!body) return;
+    // replacing the body (or leaving) frees it
+    return () => disposeObjectTree(body);
+  }, [body]);
+  useEffect(() => {
+    if (!body || ownColor) return;
+    recolorImportBody(body, colorFromHex(color));
+  }, [body, ownColor, color]);
+  useEffect(() => {
+    if (!body) return;
     const engine = EditorEngine.getInstance();
-    const mesh = applyMeshUnitAndAxis(model.mesh, { unit, upAxis });
-    const object = createPartObject(mesh, { color: ownColor ?? colorFromHex(color), noOutline });
-    preview.current = object;
-    engine.setImportPreviewMesh(object);
+    placeImportBody(body, unit, upAxis);
+    const holder = holderOf(body);
+    engine.setImportPreviewMesh(holder);
     return () => {
-      preview.current = null;
+      // the view frees what it shows: take the body out first, it may be shown again
+      holder.remove(body);
       engine.clearImportPreview();
     };
-  }, [tab, model, unit, upAxis, color, ownColor, noOutline]);
+  }, [body, unit, upAxis]);
 
   const chooseFile = async () => {
     const chosen = await chooseModelFile();
@@ -123,15 +137,8 @@ function ImportPanel() {
     if (!model || busy) return;
     setBusy(true);
     // the thumbnail is drawn from the preview's own mesh, so a large model is built once
-    const shown = preview.current;
-    const thumbnail = shown
-      ? async () => {
-          const copy = shown.clone();
-          copy.position.set(0, 0, 0);
-          copy.rotation.set(0, 0, 0);
-          return renderObjectThumbnail(copy);
-        }
-      : undefined;
+    const shown = body;
+    const thumbnail = shown ? async () => renderObjectThumbnail(holderOf(shown.clone())) : undefined;
     // a folder no longer offered (its last part deleted) falls back to the default folder
     const offered = folderChoices(userPartFolders, extraFolders).includes(normalizeUserCategory(folder));
     const part = await importPart(model, { name, folder: offered ? folder : '', remarks, unit, upAxis, color, noOutline }, thumbnail);

@@ -34,6 +34,11 @@ export const EMPTY_MESH_ERROR = 'meshImporter: 頂点または面情報が空で
 
 const UNIT_FACTORS: Record<MeshUnit, number> = { mm: 0.1, cm: 1, m: 100, inch: 2.54 };
 
+/** Centimetres per unit of a file. */
+export function unitFactor(unit: MeshUnit): number {
+  return UNIT_FACTORS[unit];
+}
+
 export function detectMeshFormat(fileName: string): MeshFormat | null {
   const dot = fileName.lastIndexOf('.');
   if (dot < 0) return null;
