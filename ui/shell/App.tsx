@@ -2,6 +2,7 @@
 // libraries loaded at start.
 import { lazy, Suspense, useEffect, useRef } from 'react';
 import { useStore } from 'zustand';
+import { ImportPartDialog } from '../catalog/ImportPartDialog';
 import { ConfirmDialogHost } from '../foundation/ConfirmDialogHost';
 import { isDesktopHost } from '../platform/desktopHost';
 import { SnackbarProvider } from '../foundation/SnackbarProvider';
@@ -46,7 +47,6 @@ const UiCatalogPage = lazy(() => import('../foundation/UiCatalogPage').then((mod
 const PrintModeView = laterComponent('PrintModeView');
 const MovableSimulationPanel = laterComponent('MovableSimulationPanel');
 const CutListView = laterComponent('CutListView');
-const ImportPartDialog = laterComponent('ImportPartDialog');
 const ViewNavPrompt = laterComponent('ViewNavPrompt');
 // Dialog hosts of later subsystems, mounted beside the workspace in this order (the
 // walk-through display sits between the deflection and the export dialogs).
@@ -150,7 +150,7 @@ function ContentRow() {
           <ViewportHomeButton />
           <CaptureOverlay />
         </div>
-        <LaterSlot name="ImportPartDialog" component={ImportPartDialog} />
+        <ImportPartDialog />
       </>
     );
   }

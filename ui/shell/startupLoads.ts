@@ -4,7 +4,8 @@ import { isDesktopHost } from '../platform/desktopHost';
 import { i18n, regionOf } from '../foundation/i18n';
 import { settingsStore } from '../foundation/settingsStore';
 import { editorStore, toolGuideText } from '../model/editorStore';
-import { userPartsStore, type UserPart } from '../catalog/userPartsStore';
+import { loadUserParts as loadUserPartFiles } from '../catalog/userPartsPersistence';
+import { userPartsStore } from '../catalog/userPartsStore';
 import { dialogVisibilityStore } from '../project/dialogVisibilityStore';
 import { ensureUserDocumentsDir } from '../project/projectFile';
 import { EditorEngine } from '../viewport/EditorEngine';
@@ -84,9 +85,9 @@ export function installLanguageListener(): () => void {
 
 export async function loadUserParts(alive: Alive): Promise<void> {
   try {
-    const result = await callLater<() => Promise<UserPart[]>>('catalog', 'loadUserParts');
-    if (!alive() || !result.found || !result.value?.length) return;
-    userPartsStore.getState().restoreParts(result.value);
+    const parts = await loadUserPartFiles();
+    if (!alive() || parts.length === 0) return;
+    userPartsStore.getState().restoreParts(parts);
   } catch (error) {
     console.warn('[App] ユーザー取り込みパーツの読み込みに失敗:', error);
   }
