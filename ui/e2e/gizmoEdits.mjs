@@ -5,7 +5,7 @@
 // handles' constant size on screen.
 import assert from 'node:assert/strict';
 import { Vector2, Vector3 } from 'three';
-import { waitForElement, waitInPage } from './editorDriver.mjs';
+import { waitForElement, waitForSelectedParts, waitInPage } from './editorDriver.mjs';
 import {
   boardPlain, homeGizmoScale, homeViewCamera, lumberPlain, pasteOne, pasteParts, recordsByName, selectedRecord, tubePlain,
 } from './objectClipboard.mjs';
@@ -236,6 +236,16 @@ async function cutTubeEnd(view) {
   await view.driver.press('Control', 'z');
   const back = await selectedRecord(view);
   assert.deepEqual(back.slantCuts ?? [], [], 'one undo takes the cut back');
+}
+
+/** Back to an empty document in the move tool, for the next edit on the same page. */
+export async function emptyDocument(view) {
+  await view.driver.click(view.at(OPEN_FLOOR));
+  await view.driver.press('Escape');
+  await view.driver.press('v');
+  await view.driver.press('Control', 'a');
+  await view.driver.press('Delete');
+  await waitForSelectedParts(view.driver, 0);
 }
 
 /** Each edit by what the user does. */
