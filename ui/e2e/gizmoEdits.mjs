@@ -215,27 +215,46 @@ async function chamferByTyping(view) {
   await expectOneEdgeCut(view, (cut) => near(cut.faceADist, 0.006, 'a 6 mm chamfer'));
 }
 
-async function cutTubeEnd(view) {
+/** The tube pasted and the edge tool on, the pointer resting on the plan cone at -x of the +z end (the value label covers the one at +x). */
+async function hoverTubeEndCone(view) {
   const { record, centre } = await pasteOne(view, TUBE, OPEN_FLOOR);
   const r = record.size.x / 2;
   const end = record.size.z / 2;
   await view.driver.press('e');
   await view.driver.sleep(200);
-  // the plan cone at -x of the +z end (the value label covers the one at +x): its tip 0.08 out
-  // from the side, its body 0.04 further, scaled on screen
+  // the cone's tip stands 0.08 out from the side, its body 0.04 further, scaled on screen
   const cone = view.at(centre.clone().add(new Vector3(-r - 0.12 * homeGizmoScale(centre), 0, end)));
   await hover(view, cone);
-  // to where a cut line from the +x side at 30 degrees meets the -x side, on the tube's middle plane
-  const to = view.at(centre.clone().add(new Vector3(-r, 0, end - 2 * r * Math.tan(Math.PI / 6))));
-  await view.driver.drag([cone, ...stepsBetween(cone, to, 8)]);
+  return { cone, centre, r, end };
+}
+
+async function expectTubeEndCut(view, degrees) {
   await view.driver.move(view.at(OPEN_FLOOR));
   const cut = await selectedRecord(view);
   assert.equal(cut.slantCuts?.length, 1, `one end cut: ${JSON.stringify(cut.slantCuts)}`);
   const [slant] = cut.slantCuts;
-  assert.ok(slant.end === 0 && slant.axis === 'y' && Math.abs(Math.abs(slant.angleDeg) - 30) < 1e-9, `the +z end cut at 30 degrees in plan: ${JSON.stringify(slant)}`);
+  assert.ok(slant.end === 0 && slant.axis === 'y' && Math.abs(Math.abs(slant.angleDeg) - degrees) < 1e-9, `the +z end cut at ${degrees} degrees in plan: ${JSON.stringify(slant)}`);
   await view.driver.press('Control', 'z');
   const back = await selectedRecord(view);
   assert.deepEqual(back.slantCuts ?? [], [], 'one undo takes the cut back');
+}
+
+async function cutTubeEnd(view) {
+  const { cone, centre, r, end } = await hoverTubeEndCone(view);
+  // to where a cut line from the +x side at 30 degrees meets the -x side, on the tube's middle plane
+  const to = view.at(centre.clone().add(new Vector3(-r, 0, end - 2 * r * Math.tan(Math.PI / 6))));
+  await view.driver.drag([cone, ...stepsBetween(cone, to, 8)]);
+  await expectTubeEndCut(view, 30);
+}
+
+async function cutTubeEndByTyping(view) {
+  await hoverTubeEndCone(view);
+  // a digit over a cone opens its angle's field with itself in it
+  await view.driver.press('4');
+  await waitInPage(view.driver, () => document.activeElement?.matches('.edge-value-label input') === true, null, { timeoutMs: 5000, what: 'the angle field' });
+  await view.driver.type('5');
+  await view.driver.press('Enter');
+  await expectTubeEndCut(view, 45);
 }
 
 /** Back to an empty document in the move tool, for the next edit on the same page. */
@@ -259,4 +278,5 @@ export const GIZMO_EDITS = Object.freeze([
   ["in the edge tool a cone dragged by a board's picked edge chamfers it", chamferByCone],
   ["in the edge tool \"6mm\" typed for a board's picked edge chamfers it 6 mm", chamferByTyping],
   ["in the edge tool the tube's end cone dragged across cuts that end at 30 degrees", cutTubeEnd],
+  ["in the edge tool \"45\" typed over the tube's end cone cuts that end at 45 degrees", cutTubeEndByTyping],
 ]);
