@@ -267,14 +267,18 @@ export async function emptyDocument(view) {
   await waitForSelectedParts(view.driver, 0);
 }
 
-/** Each edit by what the user does. */
-export const GIZMO_EDITS = Object.freeze([
+/** The edits with the selection's handles, by what the user does. */
+export const HANDLE_EDITS = Object.freeze([
   ['a part dragged by its x arrow moves along x by whole millimetres', dragArrow],
   ['"+10mm" typed over the x arrow moves a part 10 mm along x', moveByTyping],
   ['a part dragged by its x arrow towards another stops with the faces meeting', snapByArrow],
   ["a click on the rotate tool's y cube turns a part a quarter", quarterTurn],
   ['"+50mm" typed over the +z resize arrow makes a part 50 mm longer at that end', resizeByTyping],
   ['four wheel steps over the x arrow move a part four steps along x', wheelMoveArrow],
+]);
+
+/** The edits with the edge tools, by what the user does. */
+export const EDGE_TOOL_EDITS = Object.freeze([
   ["in the edge tool a cone dragged by a board's picked edge chamfers it", chamferByCone],
   ["in the edge tool \"6mm\" typed for a board's picked edge chamfers it 6 mm", chamferByTyping],
   ["in the edge tool the tube's end cone dragged across cuts that end at 30 degrees", cutTubeEnd],

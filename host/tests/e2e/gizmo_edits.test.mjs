@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 
-import { emptyDocument, GIZMO_EDITS } from '../../../ui/e2e/gizmoEdits.mjs';
+import { EDGE_TOOL_EDITS, emptyDocument, HANDLE_EDITS } from '../../../ui/e2e/gizmoEdits.mjs';
 import { startEditorHost } from './editorHost.mjs';
 
 describe('edits with the handles in the host', { timeout: 600000 }, () => {
@@ -19,7 +19,7 @@ describe('edits with the handles in the host', { timeout: 600000 }, () => {
     await editor?.close();
   });
 
-  for (const [name, edit] of GIZMO_EDITS) {
+  for (const [name, edit] of [...HANDLE_EDITS, ...EDGE_TOOL_EDITS]) {
     it(`${name}; one Ctrl+Z takes it back`, async () => {
       await emptyDocument(editor);
       await edit(editor);
