@@ -58,6 +58,12 @@ describe('prune plans', () => {
     expect(planAutoSavePrune(entries, options)).toEqual(['f1@1']);
   });
 
+  it('backups written within one clock tick go oldest first by the time in their names', () => {
+    const entries = [3, 1, 2].map((t) => ({ key: 'f', path: `f@${t}`, mtime: 50, size: 1, timestamp: t }));
+    expect(planAutoSavePrune(entries, { ...options, maxGenerations: 2 })).toEqual(['f@1']);
+    expect(planAutoSavePrune(entries, { ...options, maxSizeBytes: 1 })).toEqual(['f@1', 'f@2']);
+  });
+
   it('unbound documents keep 20 backups', () => {
     const entries = Array.from({ length: 21 }, (_, i) => entry('unsaved', 100 - i));
     expect(planAutoSavePrune(entries, options)).toEqual(['unsaved@80']);

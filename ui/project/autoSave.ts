@@ -27,6 +27,8 @@ export interface BackupEntry {
   mtime: number;
   /** Bytes; 0 when unknown. */
   size: number;
+  /** The time in the file's name: orders backups written within one clock tick. */
+  timestamp?: number;
 }
 
 export interface BackupItem {
@@ -89,6 +91,7 @@ export function planAutoSavePrune(entries: readonly BackupEntry[], options: Prun
   const limit = Math.max(0, options.maxSizeBytes);
   const unsavedGenerations = Math.max(1, Math.floor(options.unsavedMaxGenerations ?? generations));
   const kept = (e: BackupEntry) => e.path === options.keepPath;
+  const older = (a: BackupEntry, b: BackupEntry) => a.mtime - b.mtime || (a.timestamp ?? 0) - (b.timestamp ?? 0);
   const marked = new Set<string>();
 
   const groups = new Map<string, BackupEntry[]>();
@@ -96,11 +99,11 @@ export function planAutoSavePrune(entries: readonly BackupEntry[], options: Prun
   for (const [key, group] of groups) {
     const allowance = key === options.unsavedKey ? unsavedGenerations : generations;
     // The kept backup is the newest of its document whatever the clock says.
-    const newestFirst = [...group].sort((a, b) => Number(kept(b)) - Number(kept(a)) || b.mtime - a.mtime);
+    const newestFirst = [...group].sort((a, b) => Number(kept(b)) - Number(kept(a)) || older(b, a));
     for (const entry of newestFirst.slice(allowance)) marked.add(entry.path);
   }
 
-  const remaining = entries.filter((e) => !marked.has(e.path)).sort((a, b) => a.mtime - b.mtime);
+  const remaining = entries.filter((e) => !marked.has(e.path)).sort(older);
   let total = remaining.reduce((sum, e) => sum + e.size, 0);
   for (const entry of remaining) {
     if (total <= limit) break;
@@ -135,7 +138,7 @@ async function listBackupEntries(): Promise<BackupEntry[]> {
       } catch {
         // the name's timestamp stands in
       }
-      entries.push({ key: parsed.key, path, mtime, size });
+      entries.push({ key: parsed.key, path, mtime, size, timestamp: parsed.timestamp });
     } catch (error) {
       console.warn('[autoSave] エントリの処理に失敗 (スキップ):', entry.name, error);
     }

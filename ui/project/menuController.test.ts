@@ -210,7 +210,7 @@ describe('the overlap check', () => {
 });
 
 describe('what the dispatcher does not do', () => {
-  it.each(['menu_new', 'menu_open', 'menu_save', 'menu_save_as', 'menu_quit'])(
+  it.each(['menu_quit'])(
     '%s leaves the document alone and logs nothing (in the browser)',
     async (id) => {
       const ids = selectParts(2);

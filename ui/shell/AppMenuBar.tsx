@@ -10,18 +10,13 @@ import { useNarrowWindow } from '../foundation/widthQueries';
 import { editorStore, PERSPECTIVE_FOV, type DrawMode, type PartsLabelDisplayMode, type PerspectiveStrength } from '../model/editorStore';
 import { EditorEngine } from '../viewport/EditorEngine';
 import { walkthroughStore } from '../viewport/walkthrough';
-import { runCommand, shortcutKeyCaps, shortcutLabelFor } from './commandRegistry';
-import { laterExport, laterStore, useLaterStore } from './laterModules';
+import { recentFilesStore } from '../project/recentFilesStore';
+import { loadMenuDispatcher, runCommand, shortcutKeyCaps, shortcutLabelFor } from './commandRegistry';
+import { useLaterStore } from './laterModules';
 import { recentMenuDisabled } from './selectionFacts';
 import { useAppMode, useDisabledItems, useShortcutOverrides } from './useShellState';
 
-interface RecentFileEntry {
-  path: string;
-  name?: string;
-}
 type TextSize = AnnotationTextSize;
-
-const EMPTY_LIST: RecentFileEntry[] = [];
 
 /** The key caps text of a command for a menu's shortcut column. */
 function keyText(commandId: string): string | undefined {
@@ -35,13 +30,13 @@ function CommandItem({ label, command, disabled }: { label: string; command: str
 }
 
 async function openRecent(path: string): Promise<void> {
-  const open = await laterExport<(path: string) => unknown>('project', 'openProjectFromPath');
-  if (open) await open(path);
+  const { openProjectFromPath } = await loadMenuDispatcher();
+  await openProjectFromPath(path);
 }
 
 function FileMenu() {
   const { t } = useLanguage();
-  const recent = useLaterStore<{ list?: RecentFileEntry[] }, RecentFileEntry[]>('recentFilesStore', (s) => s.list ?? EMPTY_LIST, EMPTY_LIST);
+  const recent = useStore(recentFilesStore, (s) => s.list);
   const loggedIn = useLaterStore<{ state?: { kind?: string } }, boolean>('authStateStore', (s) => s.state?.kind === 'logged-in', false);
   const k = (name: string) => t(`menu.fileMenu.${name}`);
   return (
@@ -59,7 +54,7 @@ function FileMenu() {
         <MenuItem
           label={k('clearRecent')}
           disabled={recent.length === 0}
-          onSelect={() => (laterStore<{ clearRecentFiles?: () => void }>('recentFilesStore')?.getState().clearRecentFiles?.())}
+          onSelect={() => recentFilesStore.getState().clearRecentFiles()}
         />
       </MenuSubmenu>
       <MenuSeparator />

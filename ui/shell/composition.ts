@@ -1,6 +1,7 @@
 // The one place where the page's parts are joined, once, before the interface renders: the host
 // into the base layer, the 3D engine into the stores and the keyboard, and the user's keys into
 // the command registry.
+import { buildPolygonPreview } from '../catalog/polygonPreview';
 import { applyShortcutOverridesFromSettings, registerShortcutOverridesConsumer } from '../foundation/settingsStore';
 import type { AppMode } from '../model/appModeStore';
 import { linkHost } from '../platform/hostLinks';
@@ -9,6 +10,7 @@ import { linkEdgeTools } from '../tools/edgeToolLink';
 import { Manipulator } from '../tools/Manipulator';
 import { linkManipulatorWheel } from '../tools/wheelLink';
 import { EditorEngine } from '../viewport/EditorEngine';
+import { PreviewSpace } from '../viewport/previewSpace';
 import { applyShortcutOverrides, runShortcutKeyEvent } from './commandRegistry';
 
 let composed: EditorEngine | null = null;
@@ -34,6 +36,8 @@ export function composeApplication(): EditorEngine {
   const edgeTools = linkEdgeTools(engine, manipulator);
   // wheel steps on a hovered handle or edge-tool cone, one undo step per series
   linkManipulatorWheel(engine, manipulator, balloon.controller, edgeTools.set);
+  // mesh parts chosen in the catalogue show in the placement preview
+  PreviewSpace.setPolygonBuilder(buildPolygonPreview);
   composed = engine;
   return engine;
 }

@@ -13,7 +13,6 @@ type AnyModule = Record<string, unknown>;
 // Stores are small and read during render, so they load with the shell.
 const storeModules = import.meta.glob<AnyModule>(
   [
-    '../project/recentFilesStore.ts',
     '../annotations/*Store.ts',
     '!../annotations/annotationTextSizeStore.ts',
     '../account/*Store.ts',
@@ -77,7 +76,6 @@ const functionModules = import.meta.glob<AnyModule>([
   '../catalog/standardSetStore.ts',
   '../catalog/builtinStandardSets.ts',
   '../catalog/standardPersistence.ts',
-  '../catalog/userPartsPersistence.ts',
   '../paint/*.ts',
   '../cutlist/*.ts',
   '../welcome/*.ts',
@@ -125,7 +123,6 @@ const componentModules = import.meta.glob<AnyModule>([
   '../panels/DeflectionDialog.tsx',
   '../paint/PaintPanel.tsx',
   '../catalog/StandardPanel.tsx',
-  '../catalog/ImportPartDialog.tsx',
   '../motion/SnapAlbumPanel.tsx',
   '../motion/MovableSimulationPanel.tsx',
   '../cutlist/CutListView.tsx',

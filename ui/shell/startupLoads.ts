@@ -4,10 +4,12 @@ import { isDesktopHost } from '../platform/desktopHost';
 import { i18n, regionOf } from '../foundation/i18n';
 import { settingsStore } from '../foundation/settingsStore';
 import { editorStore, toolGuideText } from '../model/editorStore';
-import { userPartsStore, type UserPart } from '../catalog/userPartsStore';
+import { loadUserParts as loadUserPartFiles } from '../catalog/userPartsPersistence';
+import { userPartsStore } from '../catalog/userPartsStore';
 import { dialogVisibilityStore } from '../project/dialogVisibilityStore';
 import { ensureUserDocumentsDir } from '../project/projectFile';
 import { EditorEngine } from '../viewport/EditorEngine';
+import { loadMenuDispatcher } from './commandRegistry';
 import { cliFileArgument, getCliMatches } from './hostWindow';
 import { laterExport, laterStore } from './laterModules';
 
@@ -83,9 +85,9 @@ export function installLanguageListener(): () => void {
 
 export async function loadUserParts(alive: Alive): Promise<void> {
   try {
-    const result = await callLater<() => Promise<UserPart[]>>('catalog', 'loadUserParts');
-    if (!alive() || !result.found || !result.value?.length) return;
-    userPartsStore.getState().restoreParts(result.value);
+    const parts = await loadUserPartFiles();
+    if (!alive() || parts.length === 0) return;
+    userPartsStore.getState().restoreParts(parts);
   } catch (error) {
     console.warn('[App] ユーザー取り込みパーツの読み込みに失敗:', error);
   }
@@ -127,7 +129,8 @@ export async function openCommandLineProject(alive: Alive): Promise<void> {
     const path = cliFileArgument(await getCliMatches());
     if (!alive() || !path) return;
     dialogVisibilityStore.getState().closeWelcome();
-    await callLater<(path: string) => Promise<unknown>>('project', 'openProjectFromPath', path);
+    const { openProjectFromPath } = await loadMenuDispatcher();
+    await openProjectFromPath(path);
   } catch (error) {
     console.warn('[App] 起動時ファイル引数の処理に失敗:', error);
   }

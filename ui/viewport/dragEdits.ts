@@ -82,6 +82,8 @@ export class DragEdits {
   private readonly startStates = new Map<string, DragStartState>();
   private readonly startCentre = new Vector3();
   private readonly rotationCentre = new Vector3();
+  /** The parts a running rotation animation turns: those selected at its start, whatever the selection does meanwhile. */
+  private animatedIds: readonly string[] | null = null;
   private readonly beforeSnap = new Map<string, Vector3>();
   private dragging = false;
   private shiftHeld = false;
@@ -105,7 +107,7 @@ export class DragEdits {
   callbacks(): ManipulatorCallbacks {
     const queueUndo = rotationQueueUndoHandlers(() => this.host.wheelSeriesPending, {
       takeSnapshot: () => objectStore.getState().saveSnapshot(),
-      writeTransformsToStore: () => this.commitDragTransformToStore(),
+      writeTransformsToStore: () => this.commitDragTransformToStore(this.animatedIds ?? undefined),
       commitSnapshot: () => objectStore.getState().commitPendingSnapshot(),
     });
     return {
@@ -118,12 +120,14 @@ export class DragEdits {
       onAxisRotationDeltaStep: (axis, deg) => this.handleManipulatorRotationDeltaStep(axis, deg),
       onRotationAnimQueueStart: () => {
         queueUndo.onStart();
+        this.animatedIds = [...this.selectedIds()];
         this.rotationCentre.copy(this.computeManipulatorAnchor() ?? this.rotationCentre);
       },
       onResize: (size, position, direction) => this.handleManipulatorResize(size, position, direction),
       onProtractorAngle: (angle) => this.handleProtractorAngle(angle),
       onRotationAnimQueueEnd: () => {
         queueUndo.onEnd();
+        this.animatedIds = null;
         this.reattachManipulatorToSelection();
       },
     };
@@ -431,7 +435,7 @@ export class DragEdits {
     const dir = gizmoAxisVector(axis, this.scratchAxis).applyQuaternion(this.computeSpaceQuaternion(this.spaceScratch));
     const r = this.scratchQ.setFromAxisAngle(dir, (deg * Math.PI) / 180);
     const centre = this.rotationCentre;
-    for (const id of this.selectedIds()) {
+    for (const id of this.animatedIds ?? this.selectedIds()) {
       const mesh = this.host.getMesh(id);
       if (!mesh) continue;
       mesh.position.sub(centre).applyQuaternion(r).add(centre);
@@ -451,9 +455,9 @@ export class DragEdits {
     }
   }
 
-  commitDragTransformToStore(): void {
+  commitDragTransformToStore(ids: readonly string[] = this.selectedIds()): void {
     const store = objectStore.getState();
-    for (const id of this.selectedIds()) {
+    for (const id of ids) {
       const mesh = this.host.getMesh(id);
       if (!mesh) continue;
       store.updateObject(id, { position: vec(mesh.position), quaternion: quat(mesh.quaternion) });

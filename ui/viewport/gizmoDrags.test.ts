@@ -128,6 +128,34 @@ describe('gizmo drags on the engine', () => {
     expect(quaternionOf(id).angleTo(new Quaternion())).toBeLessThan(1e-6);
   });
 
+  it.each([
+    ['dropped', [false]],
+    ['dropped and taken again', [false, true]],
+  ])('a quarter turn whose selection is %s midway still turns the part the whole 90° as one undo step', (_name, changes) => {
+    const id = addPart('lumber', { x: 0, y: 0.5, z: 0 }, { x: 0.1, y: 0.05, z: 0.2 });
+    editorStore.getState().setToolMode('rotate');
+    t.engine.selectObject(id);
+    render();
+    const s = gizmo.rotation.group.scale.x;
+    const cube = pixelOf(gizmo.rotation.group.position.clone().add(new Vector3(0, 0.3375 * s, 0)));
+    const before = undoSteps();
+    mouse('mousemove', cube, { buttons: 0 });
+    mouse('mousedown', cube, { button: 0, buttons: 1 });
+    mouse('mouseup', cube, { button: 0 });
+    for (let i = 0; i < 4; i++) render();
+    // a copy drops the selection, Ctrl+A takes it again, while the turn runs
+    for (const selected of changes) {
+      editorStore.getState().selectObjects(selected ? [id] : []);
+      render();
+    }
+    for (let i = 0; i < 8; i++) render();
+    expect(gizmo.isRotationAnimating()).toBe(false);
+    const quarter = new Quaternion().setFromAxisAngle(new Vector3(0, 1, 0), Math.PI / 2);
+    expect(quaternionOf(id).angleTo(quarter)).toBeLessThan(1e-6);
+    expect(t.engine.getMesh(id)!.quaternion.angleTo(quarter)).toBeLessThan(1e-6);
+    expect(undoSteps()).toBe(before + 1);
+  });
+
   it('dragging a rotation handle round the centre turns the part about y in whole degrees as one undo step', () => {
     const { id } = selectForRotate();
     const s = gizmo.rotation.group.scale.x;

@@ -53,6 +53,7 @@ export default {
   savedAs: "Saved as {{name}}",
   saveFailed: "Save failed: {{reason}}",
   saveFailedSimple: "Save failed",
+  downloadOffered: "Offered as a download",
   opened: "Opened",
   openFailed: "Failed to open: {{reason}}",
   openFailedSimple: "Failed to open",

@@ -53,6 +53,7 @@ export default {
   savedAs: "{{name}} として保存しました",
   saveFailed: "保存に失敗しました: {{reason}}",
   saveFailedSimple: "保存に失敗しました",
+  downloadOffered: "ダウンロードとして渡しました",
   opened: "開きました",
   openFailed: "開けませんでした: {{reason}}",
   openFailedSimple: "開けませんでした",
