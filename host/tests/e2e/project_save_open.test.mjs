@@ -1,0 +1,129 @@
+// A project saved and opened in the real host as a user does it: Ctrl+S through the save dialog
+// (its answer scripted), the file reopened from File > Recent projects after New, the host killed
+// while it writes a large document over the file, and the file given on the command line of the
+// next start. The steps follow one another on one home, as one user's session would.
+
+import assert from 'node:assert/strict';
+import { existsSync, readFileSync, readdirSync, watch } from 'node:fs';
+import { basename, join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+
+import { boardPlain, lumberPlain } from '../../../ui/e2e/objectClipboard.mjs';
+import { EDITOR_PREFERENCES, startEditorHost } from './editorHost.mjs';
+import { answerDialogs, chooseMenuItem, documentState, killHost, makeProjectHome, partsOf, pasteParts, unusedAnswers, waitForDocument } from './projectHost.mjs';
+
+const FLOOR = { x: 0.9, y: 0, z: -0.6 };
+const SHELF_PARTS = [
+  boardPlain({ name: 'Side left', size: { x: 0.018, y: 0.9, z: 0.3 }, position: { x: -0.4, y: 0.45, z: 0 } }),
+  boardPlain({ name: 'Side right', size: { x: 0.018, y: 0.9, z: 0.3 }, position: { x: 0.4, y: 0.45, z: 0 } }),
+  lumberPlain({ name: 'Rail', size: { x: 0.045, y: 0.045, z: 0.78 }, position: { x: 0, y: 0.1, z: 0 } }),
+];
+
+/** Many parts with long names, so the document written is a few megabytes. */
+function manyParts(count) {
+  return Array.from({ length: count }, (_, i) =>
+    boardPlain({
+      name: `Slat ${String(i).padStart(5, '0')} ${'x'.repeat(1900)}`,
+      size: { x: 0.05, y: 0.01, z: 0.4 },
+      position: { x: -1 + (i % 40) * 0.05, y: 0.005 + Math.floor(i / 1600) * 0.01, z: -1 + Math.floor((i % 1600) / 40) * 0.05 },
+    }),
+  );
+}
+
+describe('a project saved and opened in the host', { timeout: 300000 }, () => {
+  const home = makeProjectHome('varnel-project-e2e-');
+  const file = join(home.projects, 'Bookshelf.tarvo4');
+  let editor;
+  let savedText = '';
+
+  before(async () => {
+    editor = await startEditorHost('', { home: home.home, env: home.env });
+  });
+
+  after(async () => {
+    await editor?.close();
+    home.remove();
+  });
+
+  it('saves with Ctrl+S through the save dialog: the file holds the parts, the root folder takes its name', async () => {
+    const { host } = editor;
+    await pasteParts(editor, SHELF_PARTS, FLOOR);
+    const edited = await documentState(host);
+    assert.equal(edited.dirty, true);
+    assert.equal(edited.title, 'Untitled *');
+
+    answerDialogs(home, file);
+    await host.pressKeys('Control', 's');
+    const saved = await waitForDocument(host, (s) => !s.dirty && s.path === file, { what: 'the saved document' });
+    assert.deepEqual(unusedAnswers(home), [], 'the save dialog was asked once');
+    assert.equal(saved.title, 'Bookshelf');
+    assert.equal(saved.rootName, 'Bookshelf');
+
+    savedText = readFileSync(file, 'utf8');
+    const project = JSON.parse(savedText);
+    assert.equal(typeof project.version, 'number');
+    assert.deepEqual(partsOf(project.objects), partsOf(SHELF_PARTS));
+    assert.equal(project.layers.find((layer) => layer.id === 0)?.name, 'Bookshelf', 'the file holds the new name too');
+    assert.deepEqual(readdirSync(home.projects), ['Bookshelf.tarvo4'], 'no temporary file is left');
+  });
+
+  it('reopens the file from File > Recent projects after New', async () => {
+    const { host } = editor;
+    await host.pressKeys('Control', 'n');
+    await waitForDocument(host, (s) => s.parts.length === 0 && s.path === null, { what: 'the new document' });
+
+    await chooseMenuItem(host, 'File', 'Recent projects', file);
+    const reopened = await waitForDocument(host, (s) => s.path === file && s.parts.length === SHELF_PARTS.length, { what: 'the reopened project' });
+    assert.deepEqual(reopened.parts, partsOf(SHELF_PARTS));
+    assert.equal(reopened.dirty, false);
+    assert.equal(reopened.title, 'Bookshelf');
+    assert.equal(reopened.rootName, 'Bookshelf');
+  });
+
+  it('keeps the old file whole when the host is killed while it writes over it', async () => {
+    const { host } = editor;
+    await pasteParts(editor, manyParts(2000), FLOOR, { timeoutMs: 120000 });
+    await waitForDocument(host, (s) => s.dirty, { what: 'the changed document' });
+
+    // Killed the moment the host opens its temporary file beside the project: the write is under way.
+    let temporary = null;
+    const killed = new Promise((done, fail) => {
+      const watcher = watch(home.projects, (_event, name) => {
+        if (temporary !== null || !name || !name.startsWith('.Bookshelf.tarvo4.tmp-')) return;
+        temporary = name;
+        watcher.close();
+        killHost(host).then(done, fail);
+      });
+    });
+    // the key press may still be under way when the host dies
+    const pressed = host.pressKeys('Control', 's').catch(() => null);
+    try {
+      await killed;
+      await pressed;
+    } finally {
+      await editor.close();
+      editor = null;
+    }
+
+    assert.ok(temporary, 'the host wrote through a temporary file');
+    assert.ok(existsSync(join(home.projects, temporary)), 'the host died before it put the new file in place');
+    assert.equal(readFileSync(file, 'utf8'), savedText, 'the project file is the one saved before');
+    assert.deepEqual(
+      readdirSync(home.projects).filter((name) => name !== temporary),
+      ['Bookshelf.tarvo4'],
+    );
+  });
+
+  it('opens the file given on the command line, with no welcome dialog', async () => {
+    // the welcome dialog is set to show at start, as it does by default
+    const preferences = { ...EDITOR_PREFERENCES, 'tarvo4.welcomeShowOnStartup': 'true' };
+    await editor?.close();
+    editor = await startEditorHost('', { home: home.home, env: home.env, args: [file], preferences });
+    const opened = await waitForDocument(editor.host, (s) => s.path === file && s.parts.length > 0, { what: 'the project of the command line' });
+    assert.equal(opened.welcomeOpen, false);
+    assert.deepEqual(opened.parts, partsOf(SHELF_PARTS), 'the old parts, whole');
+    assert.equal(opened.dirty, false);
+    assert.equal(opened.title, basename(file, '.tarvo4'));
+    assert.ok(existsSync(file));
+  });
+});
