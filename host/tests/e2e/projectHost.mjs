@@ -7,6 +7,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 import { sealObjects } from '../../../ui/e2e/objectClipboard.mjs';
+import { KEY_CODES } from './harness.mjs';
 import { sleep, waitForSelected } from './editorHost.mjs';
 
 /** The host's data folder (XDG_DATA_HOME/<application id>): its page storage and the backups. */
@@ -192,6 +193,17 @@ export async function chooseMenuItem(host, menu, ...items) {
     );
     await host.clickAt(box.x, box.y);
   }
+}
+
+/**
+ * Presses a chord that brings up a blocking message. The keys go down and up in one action list
+ * and nothing is released after it: a call made while the message is up would dismiss it.
+ */
+export function pressKeysBeforeMessage(host, ...keys) {
+  const values = keys.map((k) => KEY_CODES[k] ?? k);
+  const down = values.map((value) => ({ type: 'keyDown', value }));
+  const up = [...values].reverse().map((value) => ({ type: 'keyUp', value }));
+  return host.command('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions: [...down, ...up] }] });
 }
 
 /**

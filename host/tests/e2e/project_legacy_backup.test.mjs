@@ -21,6 +21,7 @@ import {
   makeProjectHome,
   partsOf,
   pasteParts,
+  pressKeysBeforeMessage,
   unusedAnswers,
   waitForAlert,
   waitForDocument,
@@ -67,7 +68,7 @@ describe('a legacy project and a recovered backup in the host', { timeout: 30000
   it('opens a legacy file through the open dialog and shows its warnings', async () => {
     const { host } = editor;
     answerDialogs(home, legacyFile);
-    await host.pressKeys('Control', 'o');
+    await pressKeysBeforeMessage(host, 'Control', 'o');
     const message = await waitForAlert(host);
     assert.match(message, /^Import warnings:\n/);
     assert.match(message, /Parts\/Missing part\.dmesh/, 'the mesh that was not found');
