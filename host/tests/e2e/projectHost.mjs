@@ -43,7 +43,7 @@ export function unusedAnswers(home) {
   return JSON.parse(readFileSync(home.answers, 'utf8'));
 }
 
-/** The backups in the application's data folder, newest name last. */
+/** The names of the backups in the application's data folder, sorted. */
 export function backupFiles(home) {
   try {
     return readdirSync(home.autosaveDir).filter((name) => name.endsWith('.tarvo4')).sort();

@@ -1,7 +1,8 @@
 // A project saved and opened in the real host as a user does it: Ctrl+S through the save dialog
 // (its answer scripted), the file reopened from File > Recent projects after New, the host killed
-// while it writes a large document over the file, and the file given on the command line of the
-// next start. The steps follow one another on one home, as one user's session would.
+// while it writes a large document over the file, the old file reopened from the recent projects
+// after the restart, and the file given on the command line of the next start. The steps follow
+// one another on one home, as one user's sessions would.
 
 import assert from 'node:assert/strict';
 import { existsSync, readFileSync, readdirSync, watch } from 'node:fs';
@@ -112,6 +113,16 @@ describe('a project saved and opened in the host', { timeout: 300000 }, () => {
       readdirSync(home.projects).filter((name) => name !== temporary),
       ['Bookshelf.tarvo4'],
     );
+  });
+
+  it('reopens the old file from the recent projects after a restart', async () => {
+    editor = await startEditorHost('', { home: home.home, env: home.env });
+    const { host } = editor;
+    assert.equal((await documentState(host)).parts.length, 0);
+    await chooseMenuItem(host, 'File', 'Recent projects', file);
+    const reopened = await waitForDocument(host, (s) => s.path === file && s.parts.length > 0, { what: 'the project reopened after the restart' });
+    assert.deepEqual(reopened.parts, partsOf(SHELF_PARTS), 'the old parts, whole');
+    assert.equal(reopened.dirty, false);
   });
 
   it('opens the file given on the command line, with no welcome dialog', async () => {
