@@ -17,7 +17,12 @@ export async function startCatalogServer(port = 0): Promise<CatalogTestServer> {
   const server: Server = createServer((req, res) => {
     const url = req.url ?? '/';
     requests.push(url);
+    // a page on another origin may read everything (happy-dom asks first with OPTIONS)
     res.setHeader('access-control-allow-origin', '*');
+    if (req.method === 'OPTIONS') {
+      res.writeHead(204, { 'access-control-allow-methods': 'GET', 'access-control-allow-headers': '*' }).end();
+      return;
+    }
     const route = routes.get(url);
     if (!route) {
       res.writeHead(404).end('not found');

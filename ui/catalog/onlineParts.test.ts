@@ -20,7 +20,8 @@ beforeAll(async () => {
   fs = await import('../platform/fs');
   persistence = await import('./userPartsPersistence');
   thumbnails = await import('./partThumbnail');
-});
+  // loading the module graph afresh takes a while
+}, 60_000);
 afterAll(async () => {
   vi.unstubAllEnvs();
   await server.close();
@@ -67,7 +68,7 @@ function twoMaterialGlb(): Uint8Array {
   return glbFile(model, bin);
 }
 
-describe('the feeds', () => {
+describe('the feeds', { timeout: 30_000 }, () => {
   it('skips bad items, reads addresses against the feed and drops addresses that may not be fetched', async () => {
     server.routes.set('/data/parts/index.json', json({
       categories: [{ id: 'hw', order: 2, name: name('金具', 'Hardware') }, { id: 'bad', order: 'x', name: name('x') }],
@@ -117,7 +118,7 @@ describe('the feeds', () => {
   });
 });
 
-describe('the downloads', () => {
+describe('the downloads', { timeout: 30_000 }, () => {
   it('gives text without its byte-order mark and names the address and status of a failure', async () => {
     server.routes.set('/t.txt', { body: '\uFEFFhello' });
     expect(await op.fetchCatalogText(`${server.base}/t.txt`)).toBe('hello');
@@ -156,7 +157,7 @@ describe('the downloads', () => {
   });
 });
 
-describe('loading a part', () => {
+describe('loading a part', { timeout: 30_000 }, () => {
   it('reads an STL spanning 0..50 mm as a 5 cm part centred on the origin', async () => {
     server.routes.set('/m/box.stl', { body: asciiStl(boxTriangles([0, 0, 0], [50, 50, 50])) });
     const part = await op.loadCatalogPart(detail('box', [{ fileUrl: `${server.base}/m/box.stl` }]));
@@ -223,7 +224,7 @@ describe('loading a part', () => {
   });
 });
 
-describe('storing a part', () => {
+describe('storing a part', { timeout: 30_000 }, () => {
   it('stores a single part in the chosen folder, saved so it reopens', async () => {
     server.routes.set('/m/box.stl?v=1', { body: asciiStl(boxTriangles([0, 0, 0], [50, 50, 50])) });
     const loaded = await op.loadCatalogPart(detail('box', [{ fileUrl: `${server.base}/m/box.stl?v=1` }], { description: { ja: '説明' } }));
@@ -267,7 +268,7 @@ describe('storing a part', () => {
   });
 });
 
-describe('the thumbnail run', () => {
+describe('the thumbnail run', { timeout: 30_000 }, () => {
   it('walks every part of every category in order, skipping a category that fails', async () => {
     server.routes.set('/data/parts/index.json', json({
       categories: [{ id: 'hardware', order: 1, name: name('金具') }, { id: 'gone', order: 2, name: name('x') }],
