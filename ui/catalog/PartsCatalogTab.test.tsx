@@ -16,6 +16,8 @@ let testEngine: typeof import('../viewport/testEngine');
 let fs: typeof import('../platform/fs');
 let store: typeof import('./userPartsStore');
 let thumbnails: typeof import('./partThumbnail');
+let dialog: typeof import('./ImportPartDialog');
+let panel: typeof import('./importPanelStore');
 let toasts: import('../foundation/notify').ToastStore;
 let unregister: () => void;
 
@@ -32,6 +34,8 @@ beforeAll(async () => {
   fs = await import('../platform/fs');
   store = await import('./userPartsStore');
   thumbnails = await import('./partThumbnail');
+  dialog = await import('./ImportPartDialog');
+  panel = await import('./importPanelStore');
   // loading the module graph afresh takes a while
 }, 60_000);
 afterAll(async () => {
@@ -194,5 +198,24 @@ describe('the catalogue tab', { timeout: 60_000 }, () => {
     serveCatalog();
     ui.click(container.querySelector('[data-testid="parts-catalog-retry"]'));
     await until(() => names(container).length === 3, 'the items after retry');
+  });
+
+  it('is the import panel\'s first tab once plugged in; leaving it takes its part out of the view', async () => {
+    dialog.setImportCatalogTab(tab.PartsCatalogTab);
+    try {
+      panel.importPanelStore.getState().openPanel();
+      const { container } = ui.mount(<dialog.ImportPartDialog />);
+      const tabs = () => [...container.querySelectorAll<HTMLButtonElement>('[role="tab"]')];
+      expect(tabs().map((t) => [t.textContent, t.getAttribute('aria-selected')])).toEqual([['Online catalog', 'true'], ['From file', 'false']]);
+      await until(() => item(container, 'box') !== null, 'the items');
+      ui.click(item(container, 'box'));
+      await until(() => preview() !== undefined, 'the preview');
+      ui.click(tabs()[1]);
+      expect(preview()).toBeUndefined();
+      expect(container.querySelector('[data-testid="import-choose-file"]')).not.toBeNull();
+    } finally {
+      dialog.setImportCatalogTab(null);
+      panel.importPanelStore.getState().closePanel();
+    }
   });
 });
