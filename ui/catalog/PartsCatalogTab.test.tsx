@@ -187,6 +187,13 @@ describe('the catalogue tab', { timeout: 60_000 }, () => {
     expect(preview()).toBeUndefined();
   });
 
+  it('shows the error state for an index feed of the wrong shape', async () => {
+    server.routes.set('/data/parts/index.json', json({ categories: 'none', items: [] }));
+    const { container } = ui.mount(<tab.PartsCatalogTab />);
+    await until(() => container.querySelector('[data-testid="parts-catalog-retry"]') !== null, 'the error state');
+    expect(container.textContent).toContain('Check your network connection and try again.');
+  });
+
   it('offers Retry while the data host is down, and lists the catalogue once it is back', async () => {
     const port = Number(new URL(server.base).port);
     await server.close();
