@@ -1,6 +1,8 @@
 // The one place where the page's parts are joined, once, before the interface renders: the host
 // into the base layer, the 3D engine into the stores and the keyboard, and the user's keys into
 // the command registry.
+import { setImportCatalogTab } from '../catalog/ImportPartDialog';
+import { PartsCatalogTab } from '../catalog/onlineParts';
 import { buildPolygonPreview } from '../catalog/polygonPreview';
 import { applyShortcutOverridesFromSettings, registerShortcutOverridesConsumer } from '../foundation/settingsStore';
 import type { AppMode } from '../model/appModeStore';
@@ -38,6 +40,8 @@ export function composeApplication(): EditorEngine {
   linkManipulatorWheel(engine, manipulator, balloon.controller, edgeTools.set);
   // mesh parts chosen in the catalogue show in the placement preview
   PreviewSpace.setPolygonBuilder(buildPolygonPreview);
+  // the import panel offers the online parts catalogue
+  setImportCatalogTab(PartsCatalogTab);
   composed = engine;
   return engine;
 }
