@@ -2,6 +2,7 @@
 // and the scripted dialog answers), parts pasted as another window of the program would, the
 // document read back through the page's own stores, and a host killed the hard way.
 
+import { spawn } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -177,6 +178,52 @@ const FIND_MENU_ENTRY = `(text) => {
     : el.querySelector('.vk-menu__label')?.textContent.trim() === text || el.querySelector('.vk-menu__label [title]')?.getAttribute('title') === text;
   return entries.reverse().find(named) ?? null;
 }`;
+
+/**
+ * Arms a kill of the host at the moment it goes to put a file it wrote in place: strace holds
+ * all the host's threads and turns their next rename into SIGKILL. Resolves once armed with
+ * `killed`, a promise of strace's lines about the host (the stopped rename among them) once the
+ * host is dead.
+ */
+export async function killHostAtNextRename(host, { timeoutMs = 10000 } = {}) {
+  const pid = await host.hostPid();
+  if (pid === null) throw new Error('no host process to watch');
+  const renames = 'rename,renameat,renameat2';
+  const strace = spawn('strace', ['-f', '-p', String(pid), '-e', `trace=${renames}`, '-e', `inject=${renames}:signal=KILL`], {
+    stdio: ['ignore', 'ignore', 'pipe'],
+  });
+  let log = '';
+  // strace ends with its last tracee; a process the host started meanwhile must not keep it.
+  const ended = new Promise((done) => {
+    strace.once('exit', () => done(log));
+    const poll = setInterval(() => {
+      try {
+        process.kill(pid, 0);
+      } catch {
+        clearInterval(poll);
+        setTimeout(() => strace.kill('SIGTERM'), 200);
+      }
+    }, 50);
+    strace.once('exit', () => clearInterval(poll));
+  });
+  await new Promise((done, fail) => {
+    const timer = setTimeout(() => fail(new Error(`strace did not attach: ${log}`)), timeoutMs);
+    strace.stderr.on('data', (chunk) => {
+      log += chunk.toString();
+      if (/attached/.test(log)) {
+        clearTimeout(timer);
+        done();
+      }
+    });
+    strace.once('exit', (code) => {
+      clearTimeout(timer);
+      fail(new Error(`strace ended (${code}): ${log}`));
+    });
+  });
+  // every thread is held once strace reports them attached
+  await sleep(300);
+  return { killed: ended };
+}
 
 /**
  * Clicks through the menu bar as a user: the menu named `menu`, then each item by its label

@@ -5,13 +5,13 @@
 // one another on one home, as one user's sessions would.
 
 import assert from 'node:assert/strict';
-import { existsSync, readFileSync, readdirSync, watch } from 'node:fs';
+import { existsSync, readFileSync, readdirSync } from 'node:fs';
 import { basename, join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
 import { boardPlain, lumberPlain } from '../../../ui/e2e/objectClipboard.mjs';
 import { EDITOR_PREFERENCES, startEditorHost } from './editorHost.mjs';
-import { answerDialogs, chooseMenuItem, documentState, killHost, makeProjectHome, partsOf, pasteParts, unusedAnswers, waitForDocument } from './projectHost.mjs';
+import { answerDialogs, chooseMenuItem, documentState, killHostAtNextRename, makeProjectHome, partsOf, pasteParts, unusedAnswers, waitForDocument } from './projectHost.mjs';
 
 const FLOOR = { x: 0.9, y: 0, z: -0.6 };
 const SHELF_PARTS = [
@@ -86,33 +86,27 @@ describe('a project saved and opened in the host', { timeout: 300000 }, () => {
     await pasteParts(editor, manyParts(2000), FLOOR, { timeoutMs: 120000 });
     await waitForDocument(host, (s) => s.dirty, { what: 'the changed document' });
 
-    // Killed the moment the host opens its temporary file beside the project: the write is under way.
-    let temporary = null;
-    const killed = new Promise((done, fail) => {
-      const watcher = watch(home.projects, (_event, name) => {
-        if (temporary !== null || !name || !name.startsWith('.Bookshelf.tarvo4.tmp-')) return;
-        temporary = name;
-        watcher.close();
-        killHost(host).then(done, fail);
-      });
-    });
+    // Killed the moment the host goes to replace the project file with the temporary one it wrote.
+    const { killed } = await killHostAtNextRename(host);
     // the key press may still be under way when the host dies
     const pressed = host.pressKeys('Control', 's').catch(() => null);
+    let trace;
     try {
-      await killed;
+      trace = await killed;
       await pressed;
     } finally {
       await editor.close();
       editor = null;
     }
 
-    assert.ok(temporary, 'the host wrote through a temporary file');
-    assert.ok(existsSync(join(home.projects, temporary)), 'the host died before it put the new file in place');
+    const literal = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+    const stopped = new RegExp(`rename(at2?)?\\(.*"${literal(home.projects)}/(\\.Bookshelf\\.tarvo4\\.tmp-\\w+)".*"${literal(file)}".*\\) = \\?`).exec(trace);
+    assert.ok(stopped, `the host died as it was putting the written file in place:\n${trace}`);
+    assert.match(trace, /killed by SIGKILL/);
+    const temporary = stopped[2];
+    assert.equal(JSON.parse(readFileSync(join(home.projects, temporary), 'utf8')).objects.length, SHELF_PARTS.length + 2000, 'the new document was written whole beside the file');
     assert.equal(readFileSync(file, 'utf8'), savedText, 'the project file is the one saved before');
-    assert.deepEqual(
-      readdirSync(home.projects).filter((name) => name !== temporary),
-      ['Bookshelf.tarvo4'],
-    );
+    assert.deepEqual(readdirSync(home.projects).sort(), [temporary, 'Bookshelf.tarvo4'].sort());
   });
 
   it('reopens the old file from the recent projects after a restart', async () => {
