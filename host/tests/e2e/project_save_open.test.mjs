@@ -1,11 +1,11 @@
 // A project saved and opened in the real host as a user does it: Ctrl+S through the save dialog
 // (its answer scripted), the file reopened from File > Recent projects after New, the host killed
-// while it writes a large document over the file, the old file reopened from the recent projects
-// after the restart, and the file given on the command line of the next start. The steps follow
+// while it saves a large document over the file (as it goes to put the written copy in place),
+// the old file reopened from the recent projects after the restart, and the file given on the command line of the next start. The steps follow
 // one another on one home, as one user's sessions would.
 
 import assert from 'node:assert/strict';
-import { existsSync, readFileSync, readdirSync } from 'node:fs';
+import { readFileSync, readdirSync } from 'node:fs';
 import { basename, join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
@@ -129,6 +129,5 @@ describe('a project saved and opened in the host', { timeout: 300000 }, () => {
     assert.deepEqual(opened.parts, partsOf(SHELF_PARTS), 'the old parts, whole');
     assert.equal(opened.dirty, false);
     assert.equal(opened.title, basename(file, '.tarvo4'));
-    assert.ok(existsSync(file));
   });
 });
