@@ -181,7 +181,7 @@ const FIND_MENU_ENTRY = `(text) => {
 
 /**
  * Arms a kill of the host at the moment it goes to put a file it wrote in place: strace holds
- * all the host's threads and turns their next rename into SIGKILL. Resolves once armed with
+ * all the host's threads, and their next rename is not made and ends in SIGKILL. Resolves once armed with
  * `killed`, a promise of strace's lines about the host (the stopped rename among them) once the
  * host is dead.
  */
@@ -189,7 +189,7 @@ export async function killHostAtNextRename(host, { timeoutMs = 10000 } = {}) {
   const pid = await host.hostPid();
   if (pid === null) throw new Error('no host process to watch');
   const renames = 'rename,renameat,renameat2';
-  const strace = spawn('strace', ['-f', '-p', String(pid), '-e', `trace=${renames}`, '-e', `inject=${renames}:signal=KILL`], {
+  const strace = spawn('strace', ['-f', '-p', String(pid), '-e', `trace=${renames}`, '-e', `inject=${renames}:error=EIO:signal=KILL`], {
     stdio: ['ignore', 'ignore', 'pipe'],
   });
   let log = '';

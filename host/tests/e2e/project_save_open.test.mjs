@@ -1,5 +1,5 @@
-// A project saved and opened in the real host as a user does it: Ctrl+S through the save dialog
-// (its answer scripted), the file reopened from File > Recent projects after New, the host killed
+// A project saved and opened in the real host as a user does it: a save into a folder that is not
+// there changes nothing, Ctrl+S through the save dialog (its answer scripted), the file reopened from File > Recent projects after New, the host killed
 // while it saves a large document over the file (as it goes to put the written copy in place),
 // the old file reopened from the recent projects after the restart, and the file given on the command line of the next start. The steps follow
 // one another on one home, as one user's sessions would.
@@ -46,13 +46,29 @@ describe('a project saved and opened in the host', { timeout: 300000 }, () => {
     home.remove();
   });
 
-  it('saves with Ctrl+S through the save dialog: the file holds the parts, the root folder takes its name', async () => {
+  it('leaves the document as it was when the file cannot be written', async () => {
     const { host } = editor;
     await pasteParts(editor, SHELF_PARTS, FLOOR);
     const edited = await documentState(host);
     assert.equal(edited.dirty, true);
     assert.equal(edited.title, 'Untitled *');
 
+    // a folder that is not there: the host cannot make its temporary file
+    answerDialogs(home, join(home.projects, 'gone', 'Bookshelf.tarvo4'));
+    await host.pressKeys('Control', 's');
+    await host.waitFor(`return [...document.querySelectorAll('[role="alert"], [role="status"]')].some((el) => el.textContent.includes('Save failed'));`, {
+      what: 'the failure notice',
+    });
+    const after = await documentState(host);
+    assert.deepEqual(unusedAnswers(home), []);
+    assert.equal(after.dirty, true);
+    assert.equal(after.path, null, 'the document is bound to no file');
+    assert.equal(after.rootName, edited.rootName, 'the root folder keeps its name');
+    assert.deepEqual(readdirSync(home.projects), []);
+  });
+
+  it('saves with Ctrl+S through the save dialog: the file holds the parts, the root folder takes its name', async () => {
+    const { host } = editor;
     answerDialogs(home, file);
     await host.pressKeys('Control', 's');
     const saved = await waitForDocument(host, (s) => !s.dirty && s.path === file, { what: 'the saved document' });
@@ -100,7 +116,7 @@ describe('a project saved and opened in the host', { timeout: 300000 }, () => {
     }
 
     const literal = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
-    const stopped = new RegExp(`rename(at2?)?\\(.*"${literal(home.projects)}/(\\.Bookshelf\\.tarvo4\\.tmp-\\w+)".*"${literal(file)}".*\\) = \\?`).exec(trace);
+    const stopped = new RegExp(`rename(at2?)?\\(.*"${literal(home.projects)}/(\\.Bookshelf\\.tarvo4\\.tmp-\\w+)", "${literal(file)}"`).exec(trace);
     assert.ok(stopped, `the host died as it was putting the written file in place:\n${trace}`);
     assert.match(trace, /killed by SIGKILL/);
     const temporary = stopped[2];
