@@ -1,8 +1,9 @@
-// A project saved and opened in the real host as a user does it: a save into a folder that is not
-// there changes nothing, Ctrl+S through the save dialog (its answer scripted), the file reopened from File > Recent projects after New, the host killed
-// while it saves a large document over the file (as it goes to put the written copy in place),
-// the old file reopened from the recent projects after the restart, and the file given on the command line of the next start. The steps follow
-// one another on one home, as one user's sessions would.
+// A project saved and opened in the real host as a user does it: a save into a folder that is
+// not there changes nothing; Ctrl+S through the save dialog (its answer scripted); the file
+// reopened from File > Recent projects after New; the host killed while it saves a large document
+// over the file (as it goes to put the written copy in place); the old file reopened from the
+// recent projects after the restart; and the file given on the command line of the next start.
+// The steps follow one another on one home, as one user's sessions would.
 
 import assert from 'node:assert/strict';
 import { readFileSync, readdirSync } from 'node:fs';
