@@ -1,24 +1,10 @@
 // Several part meshes as one: merged in place, centred on the origin, or laid side by side.
 import type { DmeshData } from '../geometry/dmesh';
+import { vertexBox } from '../geometry/vertexBox';
 import type { MeshMaterial, PolygonFace, Vec3 } from '../model/types';
 
 const shifted = (points: readonly Vec3[] | undefined, d: Vec3): Vec3[] | undefined =>
   points?.map((p) => ({ x: p.x - d.x, y: p.y - d.y, z: p.z - d.z }));
-
-function vertexBox(vertices: readonly Vec3[]): { min: Vec3; max: Vec3 } | null {
-  if (vertices.length === 0) return null;
-  const min = { x: Infinity, y: Infinity, z: Infinity };
-  const max = { x: -Infinity, y: -Infinity, z: -Infinity };
-  for (const v of vertices) {
-    if (v.x < min.x) min.x = v.x;
-    if (v.y < min.y) min.y = v.y;
-    if (v.z < min.z) min.z = v.z;
-    if (v.x > max.x) max.x = v.x;
-    if (v.y > max.y) max.y = v.y;
-    if (v.z > max.z) max.z = v.z;
-  }
-  return { min, max };
-}
 
 /** The mesh (with its snap and box points) moved by −d. */
 function moveBy(mesh: DmeshData, d: Vec3): DmeshData {

@@ -2,6 +2,7 @@
 import { zlibSync } from 'fflate';
 import { base64ToBytes, bytesToBase64 } from '../platform/bytes';
 import { inflateBounded } from './boundedInflate';
+import { mimeFromFileName } from './pictureData';
 
 /** Largest inflated picture or thumbnail the import accepts. */
 export const LEGACY_INFLATE_LIMIT = 64 * 1024 * 1024;
@@ -40,19 +41,7 @@ export function reencodeLegacyImage(base64: string, limit = LEGACY_INFLATE_LIMIT
   return zlib && zlib.length > 0 ? base64.replace(/\s+/g, '') : null;
 }
 
-const IMAGE_TYPES: Record<string, string> = {
-  png: 'image/png',
-  jpg: 'image/jpeg',
-  jpeg: 'image/jpeg',
-  gif: 'image/gif',
-  bmp: 'image/bmp',
-  webp: 'image/webp',
-};
-
 /** The image type by the extension of the old image path; PNG for anything else. */
 export function legacyImageMimeType(imagePath: string | null): string {
-  const name = (imagePath ?? '').trim().split(/[\\/]/).pop() ?? '';
-  const dot = name.lastIndexOf('.');
-  const ext = dot < 0 ? '' : name.slice(dot + 1).toLowerCase();
-  return Object.hasOwn(IMAGE_TYPES, ext) ? IMAGE_TYPES[ext] : 'image/png';
+  return mimeFromFileName((imagePath ?? '').trim().split(/[\\/]/).pop() ?? '');
 }

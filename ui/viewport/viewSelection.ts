@@ -1,6 +1,7 @@
 // Selection in the viewport: the selected mesh and the models' highlight
 // flags, click picking, the selection frame, hover, and the mouse presses
 // that lead to them. The selection itself lives in the editor store.
+import { SOLID_PART_TYPES } from '../model/types';
 import {
   Box3,
   Raycaster,
@@ -64,9 +65,7 @@ export {
 } from '../model/appearance';
 export const HOVER_COLOR = 0xffcc00;
 
-const SOLID_TYPES = new Set([
-  'lumber', 'board', 'cylinder', 'roundBoard', 'tube', 'waveBoard', 'wireMesh', 'steelProfile', 'polygon', 'boolean', 'merged', 'extrude',
-]);
+const SOLID_TYPES: ReadonlySet<string> = SOLID_PART_TYPES;
 
 const MARQUEE_STYLE: Partial<CSSStyleDeclaration> = {
   position: 'fixed',
