@@ -65,7 +65,7 @@ const varnelApp = () => (window.__varnelE2e ??= (async () => {
   const flows = chunk ? await import(new URL(chunk[0], src).href) : null;
   const stores = Object.values(main).filter((v) => v && typeof v.getState === 'function' && typeof v.subscribe === 'function');
   const store = (...keys) => stores.find((s) => keys.every((k) => k in s.getState())) ?? null;
-  return {
+  const app = {
     flows,
     editor: store('isDirty', 'setDirty'),
     objects: store('objects', 'addObject'),
@@ -73,6 +73,9 @@ const varnelApp = () => (window.__varnelE2e ??= (async () => {
     layers: store('layers', 'activeLayerId'),
     settings: store('autoSaveIntervalMin', 'setAutoSaveIntervalMin'),
   };
+  const missing = Object.keys(app).filter((name) => app[name] === null);
+  if (missing.length > 0) throw new Error('the page does not show its ' + missing.join(', '));
+  return app;
 })());
 `;
 
@@ -114,7 +117,7 @@ export async function documentState(host) {
       dirty: app.editor.getState().isDirty,
       path: app.dialogs.getState().lastSavedPath,
       welcomeOpen: app.dialogs.getState().welcomeOpen,
-      rootName: app.layers ? (app.layers.getState().layers.find((l) => l.id === 0)?.name ?? null) : null,
+      rootName: app.layers.getState().layers.find((l) => l.id === 0)?.name ?? null,
       records: app.objects.getState().objects.map((o) => o.toPlain()),
     })`,
   );
