@@ -3,6 +3,7 @@
 // the command registry.
 // the annotation mesh builders register themselves with the model
 import '../annotations';
+import { linkDimensionTools } from '../annotations/dimensionToolLink';
 import { applyShortcutOverridesFromSettings, registerShortcutOverridesConsumer } from '../foundation/settingsStore';
 import type { AppMode } from '../model/appModeStore';
 import { linkHost } from '../platform/hostLinks';
@@ -36,6 +37,8 @@ export function composeApplication(): EditorEngine {
   const edgeTools = linkEdgeTools(engine, manipulator);
   // wheel steps on a hovered handle or edge-tool cone, one undo step per series
   linkManipulatorWheel(engine, manipulator, balloon.controller, edgeTools.set);
+  // dimensions by two points, by faces and in ordinate chains
+  linkDimensionTools(engine);
   composed = engine;
   return engine;
 }
