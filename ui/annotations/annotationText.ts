@@ -80,7 +80,7 @@ function addBackground(text: Text, color: ColorRepresentation): void {
   });
 }
 
-/** A 3D text; it lays out asynchronously (`sync`, or on its first render). */
+/** A 3D text; it lays out asynchronously (`syncText` resolves when done). */
 export function createTextLabel(text: string, options: TextLabelOptions = {}): Text {
   const label = new Text();
   label.text = text;
@@ -101,7 +101,9 @@ export function createTextLabel(text: string, options: TextLabelOptions = {}): T
   label.userData.bold = options.bold === true;
   label.userData.italic = options.italic === true;
   if (options.backgroundColor !== undefined && options.backgroundColor !== null) addBackground(label, options.backgroundColor);
-  // Laid out on its first render, or by `syncText`.
+  // Until laid out its bounds are empty and the view culls it, so it would never be drawn (and
+  // so never laid out): lay it out now. Layout needs a document (tests without one call `syncText`).
+  if (typeof document !== 'undefined') label.sync();
   return label;
 }
 
