@@ -101,9 +101,14 @@ export function createTextLabel(text: string, options: TextLabelOptions = {}): T
   label.userData.bold = options.bold === true;
   label.userData.italic = options.italic === true;
   if (options.backgroundColor !== undefined && options.backgroundColor !== null) addBackground(label, options.backgroundColor);
-  // Until laid out its bounds are empty and the view culls it, so it would never be drawn (and
-  // so never laid out): lay it out now. Layout needs a document (tests without one call `syncText`).
-  if (typeof document !== 'undefined') label.sync();
+  // A text lays itself out when first drawn, but until then its bounds are empty and the view
+  // would cull it for good: it is not culled until laid out. Hidden texts are never laid out.
+  label.frustumCulled = false;
+  const laidOut = (): void => {
+    label.frustumCulled = true;
+    label.removeEventListener('synccomplete' as never, laidOut);
+  };
+  label.addEventListener('synccomplete' as never, laidOut);
   return label;
 }
 
