@@ -4,6 +4,9 @@
 import { setImportCatalogTab } from '../catalog/ImportPartDialog';
 import { PartsCatalogTab } from '../catalog/onlineParts';
 import { buildPolygonPreview } from '../catalog/polygonPreview';
+// the annotation mesh builders register themselves with the model
+import '../annotations';
+import { linkDimensionTools } from '../annotations/dimensionToolLink';
 import { applyShortcutOverridesFromSettings, registerShortcutOverridesConsumer } from '../foundation/settingsStore';
 import type { AppMode } from '../model/appModeStore';
 import { linkHost } from '../platform/hostLinks';
@@ -42,6 +45,8 @@ export function composeApplication(): EditorEngine {
   PreviewSpace.setPolygonBuilder(buildPolygonPreview);
   // the import panel offers the online parts catalogue
   setImportCatalogTab(PartsCatalogTab);
+  // dimensions by two points, by faces and in ordinate chains
+  linkDimensionTools(engine);
   composed = engine;
   return engine;
 }
