@@ -80,8 +80,7 @@ export function StandardSetManagerModal({ open, onClose, onEditSet, fileDialogs 
         <>
           <strong>{t('dialog.setDeleteConfirmBodyHeadTpl', { name: set.name })}</strong>
           <br />
-          {t('dialog.setDeleteConfirmBodyWarn')}
-          {t('dialog.setDeleteConfirmBodyDetail')}
+          {t('dialog.setDeleteConfirmBodyWarn')} {t('dialog.setDeleteConfirmBodyDetail')}
         </>
       ),
       confirmLabel: t('dialog.setDeleteConfirmOk'),

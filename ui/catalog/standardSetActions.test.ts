@@ -101,15 +101,17 @@ describe('importing a set', () => {
   });
 
   it('imports with the chosen region under a fresh id, saves and activates it', async () => {
-    const text = jsonFile({ id: 'preset.basic', name: 'Shop', standards: [lumber('a', 'SPF'), lumber('a', 'again'), { bad: true }] });
+    const printable = { id: 'p', name: 'P', category: 'printerParts', targetType: 'extrude', size: { x: 0.02, y: 0.02, z: 0.02 } };
+    const text = jsonFile({ id: 'preset.basic', name: 'Shop', standards: [lumber('a', 'SPF'), lumber('a', 'again'), { bad: true }, printable] });
     const id = await importStandardSet(picking(text), () => Promise.resolve('ja-JP'), 'ja-JP');
     expect(id).toMatch(/^user\./);
     expect(lastSet()).toMatchObject({ id, name: 'Shop', region: 'ja-JP', editable: true });
+    expect(lastSet().standards.map((s) => s.id)).toEqual(['a']);
     expect(state().activeSetId).toBe(id);
     expect(JSON.parse(await readTextFile(`${DIR}/${id}.tarvo_std.json`))).toMatchObject({ set: { id, name: 'Shop' } });
     expect(shown()).toEqual([
       ['success', 'Imported "Shop" from JSON'],
-      ['warning', 'Skipped 2 items because their content was invalid'],
+      ['warning', 'Skipped 3 items because their content was invalid'],
     ]);
   });
 

@@ -165,8 +165,10 @@ export async function importStandardSet(
     if (result.skippedDiyMaterial > 0) {
       notify(t('dialog.setImportSkippedDiyTpl', { count: result.skippedDiyMaterial }), { severity: 'warning', duration: LONG_TOAST });
     }
-    if (result.skippedInvalid > 0) {
-      notify(t('dialog.setImportSkippedInvalidTpl', { count: result.skippedInvalid }), { severity: 'warning', duration: LONG_TOAST });
+    // printable parts never enter a user set, so they count as left out too
+    const skippedInvalid = result.skippedInvalid + result.set.standards.filter((s) => s.targetType === 'extrude').length;
+    if (skippedInvalid > 0) {
+      notify(t('dialog.setImportSkippedInvalidTpl', { count: skippedInvalid }), { severity: 'warning', duration: LONG_TOAST });
     }
     if (set.region === uiRegion) {
       standardSetStore.getState().setActiveSet(set.id);
