@@ -19,6 +19,8 @@ describe('standard lookups', () => {
     ['a board in the lumber tab', 'lumber', { x: 0.91, y: 0.009, z: 1.82 }, undefined, null],
     ['a board', 'board', { x: 0.91, y: 0.009, z: 1.82 }, undefined, 'board.softplywood.9.910x1820'],
     ['a round bar', 'cylinder', { x: 0.015, y: 0.015, z: 0.91 }, undefined, 'cylinder.ramin.15.910'],
+    ['a lumber exactly 0.5 mm off', 'lumber', { x: 0.0895, y: 0.038, z: 1.8205 }, undefined, 'lumber.spf.2x4.6f'],
+    ['a round board, which a cylinder never takes', 'cylinder', { x: 0.3, y: 0.3, z: 0.018 }, undefined, null],
   ])('finds %s in the active set', (_, category, size, tolerance, id) => {
     const found = findStandardBySize(category, size, tolerance);
     expect(found?.standard.id ?? null).toBe(id);

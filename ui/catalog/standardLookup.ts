@@ -12,16 +12,20 @@ export function resolveStandardSize(setId: string, standardId: string): Vec3 | n
 
 export type LegacyStandardCategory = 'lumber' | 'board' | 'cylinder';
 
-/** The first standard of the active set in that category whose size matches on every axis. */
+/**
+ * The first standard of the active set that makes that kind of part (a cylinder, not a round
+ * board) and whose size matches on every axis within the tolerance.
+ */
 export function findStandardBySize(
   category: LegacyStandardCategory,
   sizeM: Vec3,
   toleranceM = 0.0005,
 ): { setId: string; standard: Standard } | null {
   const state = standardSetStore.getState();
-  const near = (a: number, b: number) => Math.abs(a - b) <= toleranceM;
+  // float noise of sizes read from text must not push an exact boundary outside
+  const near = (a: number, b: number) => Math.abs(a - b) <= toleranceM + 1e-12;
   const standard = state
     .getStandardsByCategory(category)
-    .find((s) => near(s.size.x, sizeM.x) && near(s.size.y, sizeM.y) && near(s.size.z, sizeM.z));
+    .find((s) => s.targetType === category && near(s.size.x, sizeM.x) && near(s.size.y, sizeM.y) && near(s.size.z, sizeM.z));
   return standard ? { setId: state.activeSetId, standard } : null;
 }
