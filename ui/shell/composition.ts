@@ -3,6 +3,7 @@
 // the command registry.
 import { applyShortcutOverridesFromSettings, registerShortcutOverridesConsumer } from '../foundation/settingsStore';
 import type { AppMode } from '../model/appModeStore';
+import { linkPlacementTools } from '../annotations/placementToolsLink';
 import { linkHost } from '../platform/hostLinks';
 import { linkManipulatorBalloon } from '../tools/balloonLink';
 import { linkEdgeTools } from '../tools/edgeToolLink';
@@ -34,6 +35,8 @@ export function composeApplication(): EditorEngine {
   const edgeTools = linkEdgeTools(engine, manipulator);
   // wheel steps on a hovered handle or edge-tool cone, one undo step per series
   linkManipulatorWheel(engine, manipulator, balloon.controller, edgeTools.set);
+  // the measure, protractor and screw tools, and the buttons under a selected screw
+  linkPlacementTools(engine);
   composed = engine;
   return engine;
 }

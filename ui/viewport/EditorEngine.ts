@@ -24,7 +24,7 @@ import type { Vec3 } from '../model/types';
 import { AutoQuality, FpsMeter } from './autoQuality';
 import type { FrameClock } from './frameClock';
 import { CameraRig, HOME_CAMERA_TARGET, isViewFace, type ViewFace } from './cameraRig';
-import { EngineKeys, applyVisibilityShortcut, type CommandKeyHandler } from './engineKeys';
+import { EngineKeys, applyVisibilityShortcut, type CommandKeyHandler, type ToolKeyHandler } from './engineKeys';
 import { followEditorStores } from './engineStoreFollow';
 import { setMaxAnisotropy } from './materials';
 import { ImportPreview } from './importPreview';
@@ -325,6 +325,19 @@ export class EditorEngine implements SceneSink {
   }
   setManipulatorVisible(on: boolean): void {
     this.drags.setManipulatorVisible(on);
+  }
+  /** Escape and Enter for the placement tools, asked before the viewport's own answer. */
+  addToolKeyHandler(handler: ToolKeyHandler): () => void {
+    const handlers = this.keys.toolKeyHandlers;
+    handlers.push(handler);
+    return () => {
+      const at = handlers.indexOf(handler);
+      if (at >= 0) handlers.splice(at, 1);
+    };
+  }
+  /** The hover target last picked under the pointer, or null. */
+  currentHoverTarget(): HoverTarget | null {
+    return this.hover?.target ?? null;
   }
   addFrameHook(hook: FrameHook): () => void {
     if (!this.frameHooks.includes(hook)) this.frameHooks.push(hook);

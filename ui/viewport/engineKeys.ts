@@ -48,8 +48,12 @@ function isMacPlatform(): boolean {
   return typeof navigator !== 'undefined' && /Mac/i.test(navigator.platform ?? navigator.userAgent ?? '');
 }
 
+/** A placement tool's own keys (Escape, Enter) before the viewport's defaults: true when taken. */
+export type ToolKeyHandler = (event: KeyboardEvent) => boolean;
+
 export class EngineKeys {
   commandKeyHandler: CommandKeyHandler | null = null;
+  readonly toolKeyHandlers: ToolKeyHandler[] = [];
   /** Wheel steps on a hovered handle: the manipulator takes them when it is a `WheelEditTarget`. */
   readonly wheelEdits: WheelEdits;
 
@@ -130,6 +134,7 @@ export class EngineKeys {
       return;
     }
     if (ctrl) return;
+    if (this.toolKeyHandlers.some((handler) => handler(event))) return;
     if (event.key === 'Escape') {
       const tool = editorStore.getState().toolMode;
       if (tool !== 'move' && tool !== 'rotate' && tool !== 'scale' && tool !== 'edge') editorStore.getState().setToolMode('move');

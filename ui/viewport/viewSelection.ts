@@ -49,6 +49,16 @@ export interface EdgeFrameHooks {
   cancel(): void;
 }
 
+/** A placement tool's pointer steps; each checks the tool mode itself. */
+export interface PlacementToolHooks {
+  /** A pointer move without buttons, after the hover target was picked. */
+  hover?(event: MouseEvent): void;
+  /** A left click on the canvas; true when the tool used it (no selection click then). */
+  click?(event: MouseEvent): boolean;
+  /** A right press; true when the tool used it. */
+  rightPress?(event: MouseEvent): boolean;
+}
+
 /** A right press in an annotation tool; true when the tool used it. */
 export type AnnotationRightPressHandler = (tool: string, event: MouseEvent) => boolean;
 
@@ -128,6 +138,7 @@ export class ViewSelection {
   private rightCubeRotateControlsPaused = false;
   private annotationRightPress: AnnotationRightPressHandler | null = null;
   private pressHooks: PressToolHooks = {};
+  private readonly placementHooks: PlacementToolHooks[] = [];
   private commentEditOpener: ((id: string, canvasX: number, canvasY: number) => boolean) | null = null;
   private readonly ndc = new Vector2();
   private readonly pixel = new Vector2();
@@ -435,6 +446,14 @@ export class ViewSelection {
     this.annotationRightPress = handler;
   }
 
+  addPlacementToolHooks(hooks: PlacementToolHooks): () => void {
+    this.placementHooks.push(hooks);
+    return () => {
+      const at = this.placementHooks.indexOf(hooks);
+      if (at >= 0) this.placementHooks.splice(at, 1);
+    };
+  }
+
   setPressToolHooks(hooks: PressToolHooks): void {
     this.pressHooks = hooks;
   }
@@ -485,7 +504,7 @@ export class ViewSelection {
     const port = engine.manipulator;
     if (e.button === 2) {
       const tool = this.store.toolMode;
-      if (this.annotationRightPress?.(tool, e)) {
+      if (this.annotationRightPress?.(tool, e) || this.placementHooks.some((h) => h.rightPress?.(e))) {
         e.preventDefault();
         e.stopPropagation();
         return;
@@ -567,6 +586,7 @@ export class ViewSelection {
       engine.renderer.domElement.style.cursor = overHandle ? 'pointer' : '';
       if (overHandle) this.clearHover();
       else this.updateHoverHighlight(e.clientX, e.clientY);
+      for (const h of this.placementHooks) h.hover?.(e);
     }
     if (!this.gesture.active) return;
     if ((e.buttons & 1) === 0) {
@@ -606,7 +626,7 @@ export class ViewSelection {
     const kind = this.gesture.release(e.clientX, e.clientY);
     this.removeSelectionBox();
     if (kind === 'click') {
-      if (onCanvas && !usedByGizmo) this.performClickSelection(e);
+      if (onCanvas && !usedByGizmo && !this.placementHooks.some((h) => h.click?.(e))) this.performClickSelection(e);
       return;
     }
     if (kind !== 'frame' || !this.marqueeArmed) return;
