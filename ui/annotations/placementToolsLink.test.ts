@@ -11,6 +11,7 @@ import type { Material, Mesh } from 'three';
 import { EditorEngine } from '../viewport/EditorEngine';
 import { addPart, freshEngine, type TestEngine } from '../viewport/testEngine';
 import { linkPlacementTools, type PlacementToolsLink } from './placementToolsLink';
+import { createProtractorMesh } from './protractorMesh';
 import { protractorPatternQuaternion } from './protractorPatterns';
 
 let t: TestEngine;
@@ -151,6 +152,28 @@ describe('screw tool', () => {
     applyUndo();
     applyUndo();
     expect(layoutOf()).toBe('layout1');
+  });
+});
+
+describe('protractor angle drag label', () => {
+  it('hides the value text and shows the angle while dragging, then restores it', () => {
+    substituteMeshBuilder((plain) => (plain.type === 'protractor' ? createProtractorMesh(plain) : boxMeshOf(plain)));
+    const id = objectStore.getState().addProtractorAt({ x: 0, y: 0, z: 0 }, { x: 0, y: 0, z: 0, w: 1 });
+    t.engine.selectObject(id);
+    const textOf = () => {
+      let shown: boolean | null = null;
+      t.engine.getMesh(id)!.traverse((o) => {
+        if (o.userData.isProtractorText) shown = o.visible;
+      });
+      return shown;
+    };
+    expect(textOf()).toBe(true);
+    t.engine.drags.handleProtractorAngle(120);
+    expect(link.angleOverlay.text).toBe('120.0°');
+    expect(textOf()).toBe(false);
+    t.engine.drags.finishDrag();
+    expect(link.angleOverlay.text).toBeNull();
+    expect(textOf()).toBe(true);
   });
 });
 

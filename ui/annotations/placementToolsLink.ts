@@ -1,7 +1,7 @@
 // Joins the measure, protractor and screw tools and the screw quick buttons to
 // the engine: pointer moves, clicks, right presses and Escape in their tool
 // modes, entering and leaving the modes, and the per-frame upkeep.
-import { Raycaster, Vector2, type Camera, type Object3D } from 'three';
+import { Raycaster, Vector2, type Camera, type Object3D, type Vector3 } from 'three';
 import { editorStore, type ToolMode } from '../model/editorStore';
 import { layerStore } from '../model/layerStore';
 import { isEffectivelyLocked, isEffectivelyVisible } from '../model/layerTree';
@@ -11,6 +11,7 @@ import type { HoverTarget } from '../tools/pickHover';
 import type { RendererLike } from '../viewport/platform';
 import type { PlacementToolHooks } from '../viewport/viewSelection';
 import { MeasureTool, measureCandidate } from './measureTool';
+import { ProtractorAngleOverlay } from './protractorAngleOverlay';
 import { ProtractorTool, hoverPlacementPoint } from './protractorTool';
 import { ScrewQuickButtons, type ScrewQuickModel } from './ScrewQuickButtons';
 import { ScrewTool } from './screwTool';
@@ -20,6 +21,7 @@ export interface PlacementToolsEngine {
   readonly renderer: RendererLike | null;
   readonly stage: { readonly scene: Object3D };
   readonly selection: { addPlacementToolHooks(hooks: PlacementToolHooks): () => void };
+  readonly drags: { angleDragOverlay: { update(id: string, angle: number): void; end(): void } | null };
   getActiveCamera(): Camera;
   getMesh(id: string): Object3D | null;
   modelOf(id: string): ModelBase | null;
@@ -35,6 +37,7 @@ export interface PlacementToolsLink {
   readonly protractor: ProtractorTool;
   readonly screw: ScrewTool;
   readonly quickButtons: ScrewQuickButtons;
+  readonly angleOverlay: ProtractorAngleOverlay;
   dispose(): void;
 }
 
@@ -91,6 +94,12 @@ export function linkPlacementTools(engine: PlacementToolsEngine): PlacementTools
     onToggleScrewType: (m, type) => store().commitObjectEdit(m.id, { screwType: type }),
     onToggleShowDimension: (m) => store().commitObjectEdit(m.id, { showDimension: !m.showDimension }),
   });
+
+  const angleOverlay = new ProtractorAngleOverlay(scene, {
+    getMesh: (id) => engine.getMesh(id),
+    modelOf: (id) => engine.modelOf(id) as (ModelBase & { getTextAnchorLocal?(): Vector3 }) | null,
+  });
+  engine.drags.angleDragOverlay = angleOverlay;
 
   const raycaster = new Raycaster();
   const ndc = new Vector2();
@@ -192,7 +201,10 @@ export function linkPlacementTools(engine: PlacementToolsEngine): PlacementTools
     protractor,
     screw,
     quickButtons,
+    angleOverlay,
     dispose: () => {
+      if (engine.drags.angleDragOverlay === angleOverlay) engine.drags.angleDragOverlay = null;
+      angleOverlay.end();
       removeHooks();
       removeKeys();
       unsubscribeTool();

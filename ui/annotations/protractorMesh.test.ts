@@ -98,3 +98,14 @@ describe('protractor display patterns', () => {
     expect(n).toBe(1);
   });
 });
+
+describe('protractor value text', () => {
+  it('carries the rounded angle at the record font size, flat and hidden when text is off', () => {
+    const mesh = createProtractorMesh(protractor({ angle: 45.26, textVisible: false }));
+    const text = (mesh.userData.protractorTextGroup as Object3D).children.find((c) => c.userData.isProtractorText) as Object3D & { text: string; fontSize: number };
+    expect(text.text).toBe('45.3°');
+    expect(text.fontSize).toBeCloseTo(0.024, 9);
+    expect(text.visible).toBe(false);
+    expect(text.rotation.x).toBeCloseTo(-Math.PI / 2, 9);
+  });
+});

@@ -4,8 +4,7 @@ import { BufferGeometry, Color, DoubleSide, Float32BufferAttribute, Group, Mesh,
 import { finishObjectMesh } from '../geometry/finishObjectMesh';
 import { createPatternLine } from '../geometry/patternLine';
 import type { ObjectPlain } from '../model/types';
-
-type ProtractorPlain = Extract<ObjectPlain, { type: 'protractor' }>;
+import { createTextLabel } from './annotationText';
 
 export const PROTRACTOR_DRAWN_MIN_DEG = 0.1;
 export const PROTRACTOR_DRAWN_MAX_DEG = 359.9;
@@ -80,13 +79,6 @@ function arrowGroup(tip: Vector3, towards: Vector3, inside: boolean, color: Colo
   return g;
 }
 
-/** Builds the value text of a protractor; the text module plugs it in. */
-export type ProtractorTextFactory = (text: string, plain: ProtractorPlain) => Object3D;
-let textFactory: ProtractorTextFactory | null = null;
-export function setProtractorTextFactory(factory: ProtractorTextFactory | null): void {
-  textFactory = factory;
-}
-
 export function protractorValueText(angle: number): string {
   return `${Math.round(angle * 10) / 10}°`;
 }
@@ -139,16 +131,16 @@ export function createProtractorMesh(plain: ObjectPlain): Object3D {
   textGroup.position.copy(onCircle(textRadius, a / 2, LIFT + TEXT_LIFT));
   textGroup.rotation.y = -rad(a / 2);
   textGroup.userData.isTextGroup = true;
+  textGroup.userData.isProtractorTextGroup = true;
   textGroup.userData.baseQuaternion = textGroup.quaternion.clone();
-  if (textFactory) {
-    const text = textFactory(protractorValueText(p.angle), p);
-    text.rotation.x = -Math.PI / 2;
-    text.visible = p.textVisible;
-    text.renderOrder = 1;
-    text.userData.isProtractorText = true;
-    text.userData.baseRotation = text.rotation.clone();
-    textGroup.add(text);
-  }
+  const text = createTextLabel(protractorValueText(p.angle), { fontSize: p.fontSize * 0.001, color, anchorX: 'center', anchorY: 'middle' });
+  text.rotation.x = -Math.PI / 2;
+  text.visible = p.textVisible;
+  text.userData.hiddenByRecord = !p.textVisible;
+  text.renderOrder = 1;
+  text.userData.isProtractorText = true;
+  text.userData.baseQuaternion = text.quaternion.clone();
+  textGroup.add(text);
   root.add(textGroup);
 
   // what clicks hit: a fan over the arc

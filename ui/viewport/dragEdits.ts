@@ -139,6 +139,9 @@ export class DragEdits {
     this.resizeSnapper = snapper;
   }
 
+  /** The label beside a protractor while its angle is dragged (plugged in by the annotations). */
+  angleDragOverlay: { update(id: string, angle: number): void; end(): void } | null = null;
+
   get isDragActive(): boolean {
     return this.dragging;
   }
@@ -471,6 +474,7 @@ export class DragEdits {
     this.clearSnap?.();
     this.shiftHeld = false;
     this.host.manipulator?.hideBalloon();
+    this.angleDragOverlay?.end();
     objectStore.getState().commitPendingSnapshot();
     this.startStates.clear();
     this.dragging = false;
@@ -547,6 +551,7 @@ export class DragEdits {
     const primary = this.primaryId();
     if (!primary || this.host.modelOf(primary)?.type !== 'protractor') return;
     objectStore.getState().updateObject(primary, { angle });
+    this.angleDragOverlay?.update(primary, angle);
     this.host.manipulator?.updateBalloonValue(angle);
   }
 

@@ -1,6 +1,6 @@
 // @vitest-environment happy-dom
 import { afterEach, describe, expect, it } from 'vitest';
-import { BoxGeometry, LineSegments, Mesh, MeshBasicMaterial, type BufferGeometry } from 'three';
+import { BoxGeometry, InstancedBufferGeometry, LineSegments, Mesh, MeshBasicMaterial, type BufferGeometry } from 'three';
 import { objectStore } from '../model/objectStore';
 import { EditorEngine } from './EditorEngine';
 import { buildBoundsTrees } from './raycastSetup';
@@ -29,6 +29,14 @@ describe('bounds trees', () => {
     expect(shared.index).toBe(index);
     shared.dispose();
     expect(treeOf(shared)).toBeUndefined();
+  });
+
+  it('none for instanced geometry such as 3D text glyphs', () => {
+    const glyphs = new InstancedBufferGeometry().copy(new BoxGeometry(1, 1, 1) as unknown as InstancedBufferGeometry);
+    glyphs.instanceCount = 3;
+    const mesh = new Mesh(glyphs, new MeshBasicMaterial());
+    expect(() => buildBoundsTrees(mesh)).not.toThrow();
+    expect(treeOf(glyphs)).toBeUndefined();
   });
 
   it('the engine builds them for the meshes it registers, and for the new geometry of a live resize', () => {
