@@ -9,7 +9,7 @@ import type { ModelBase } from '../model/modelBase';
 import { objectStore } from '../model/objectStore';
 import type { HoverTarget } from '../tools/pickHover';
 import type { RendererLike } from '../viewport/platform';
-import type { PlacementToolHooks } from '../viewport/viewSelection';
+import type { AnnotationToolHooks } from '../viewport/viewSelection';
 import { MeasureTool, measureCandidate } from './measureTool';
 import { ProtractorAngleOverlay } from './protractorAngleOverlay';
 import { ProtractorTool, hoverPlacementPoint } from './protractorTool';
@@ -20,15 +20,15 @@ import type { MateCandidate, ScrewPartModel } from './screwPlacement';
 export interface PlacementToolsEngine {
   readonly renderer: RendererLike | null;
   readonly stage: { readonly scene: Object3D };
-  readonly selection: { addPlacementToolHooks(hooks: PlacementToolHooks): () => void };
+  readonly selection: { addAnnotationToolHooks(hooks: AnnotationToolHooks): () => void };
   readonly drags: { angleDragOverlay: { update(id: string, angle: number): void; end(): void } | null };
   getActiveCamera(): Camera;
   getMesh(id: string): Object3D | null;
   modelOf(id: string): ModelBase | null;
   meshEntries(): IterableIterator<[string, Object3D]>;
   selectObject(id: string | null): void;
-  currentHoverTarget(): HoverTarget | null;
-  addToolKeyHandler(handler: (event: KeyboardEvent) => boolean): () => void;
+  getHoverPlacementTarget(): HoverTarget | null;
+  addToolKeyHook(hook: (tool: string, event: KeyboardEvent) => boolean): () => void;
   addFrameHook(hook: (time: number, camera: Camera) => void): () => void;
 }
 
@@ -115,17 +115,15 @@ export function linkPlacementTools(engine: PlacementToolsEngine): PlacementTools
     return raycaster.ray;
   };
 
-  const removeHooks = engine.selection.addPlacementToolHooks({
-    hover: (e) => {
-      const tool = toolMode();
-      const hover = engine.currentHoverTarget();
+  const removeHooks = engine.selection.addAnnotationToolHooks({
+    move: (tool, e) => {
+      const hover = engine.getHoverPlacementTarget();
       if (tool === 'measureDistance') measure.pointerMove(measureCandidate(hover, pointerRay(e)));
       else if (tool === 'addProtractor') protractor.updatePreview(hoverPlacementPoint(hover));
       else if (tool === 'addScrew') screw.updatePreview(hover);
     },
-    click: (e) => {
-      const tool = toolMode();
-      const hover = engine.currentHoverTarget();
+    click: (tool, e) => {
+      const hover = engine.getHoverPlacementTarget();
       if (tool === 'measureDistance') {
         measure.click(measureCandidate(hover, pointerRay(e)), e.shiftKey);
         return true;
@@ -140,15 +138,15 @@ export function linkPlacementTools(engine: PlacementToolsEngine): PlacementTools
       }
       return false;
     },
-    rightPress: () => {
-      if (toolMode() !== 'addProtractor') return false;
+    rightPress: (tool) => {
+      if (tool !== 'addProtractor') return false;
       protractor.cyclePattern();
       return true;
     },
   });
 
-  const removeKeys = engine.addToolKeyHandler((event) => {
-    if (event.key !== 'Escape' || toolMode() !== 'measureDistance') return false;
+  const removeKeys = engine.addToolKeyHook((tool, event) => {
+    if (event.key !== 'Escape' || tool !== 'measureDistance') return false;
     measure.escape();
     return true;
   });

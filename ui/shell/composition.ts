@@ -3,9 +3,10 @@
 // the command registry.
 // the annotation mesh builders register themselves with the model
 import '../annotations';
+import { linkDimensionTools } from '../annotations/dimensionToolLink';
+import { linkPlacementTools } from '../annotations/placementToolsLink';
 import { applyShortcutOverridesFromSettings, registerShortcutOverridesConsumer } from '../foundation/settingsStore';
 import type { AppMode } from '../model/appModeStore';
-import { linkPlacementTools } from '../annotations/placementToolsLink';
 import { linkHost } from '../platform/hostLinks';
 import { linkManipulatorBalloon } from '../tools/balloonLink';
 import { linkEdgeTools } from '../tools/edgeToolLink';
@@ -37,6 +38,8 @@ export function composeApplication(): EditorEngine {
   const edgeTools = linkEdgeTools(engine, manipulator);
   // wheel steps on a hovered handle or edge-tool cone, one undo step per series
   linkManipulatorWheel(engine, manipulator, balloon.controller, edgeTools.set);
+  // dimensions by two points, by faces and in ordinate chains
+  linkDimensionTools(engine);
   // the measure, protractor and screw tools, and the buttons under a selected screw
   linkPlacementTools(engine);
   composed = engine;

@@ -48,12 +48,12 @@ function isMacPlatform(): boolean {
   return typeof navigator !== 'undefined' && /Mac/i.test(navigator.platform ?? navigator.userAgent ?? '');
 }
 
-/** A placement tool's own keys (Escape, Enter) before the viewport's defaults: true when taken. */
-export type ToolKeyHandler = (event: KeyboardEvent) => boolean;
+/** A placement tool's own keys (Enter, Escape) before the defaults; true when taken. */
+export type ToolKeyHook = (tool: string, event: KeyboardEvent) => boolean;
 
 export class EngineKeys {
   commandKeyHandler: CommandKeyHandler | null = null;
-  readonly toolKeyHandlers: ToolKeyHandler[] = [];
+  readonly toolKeyHooks: ToolKeyHook[] = [];
   /** Wheel steps on a hovered handle: the manipulator takes them when it is a `WheelEditTarget`. */
   readonly wheelEdits: WheelEdits;
 
@@ -127,6 +127,15 @@ export class EngineKeys {
       applyVisibilityShortcut(event.shiftKey);
       return;
     }
+    if (!ctrl) {
+      const tool = editorStore.getState().toolMode;
+      for (const hook of this.toolKeyHooks) {
+        if (hook(tool, event)) {
+          event.preventDefault();
+          return;
+        }
+      }
+    }
     if (this.commandKeyHandler?.(event, mode)) return;
     if (ctrl && event.shiftKey && event.code === 'KeyZ') {
       event.preventDefault();
@@ -134,7 +143,6 @@ export class EngineKeys {
       return;
     }
     if (ctrl) return;
-    if (this.toolKeyHandlers.some((handler) => handler(event))) return;
     if (event.key === 'Escape') {
       const tool = editorStore.getState().toolMode;
       if (tool !== 'move' && tool !== 'rotate' && tool !== 'scale' && tool !== 'edge') editorStore.getState().setToolMode('move');

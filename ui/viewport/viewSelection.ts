@@ -49,18 +49,18 @@ export interface EdgeFrameHooks {
   cancel(): void;
 }
 
-/** A placement tool's pointer steps; each checks the tool mode itself. */
-export interface PlacementToolHooks {
-  /** A pointer move without buttons, after the hover target was picked. */
-  hover?(event: MouseEvent): void;
-  /** A left click on the canvas; true when the tool used it (no selection click then). */
-  click?(event: MouseEvent): boolean;
-  /** A right press; true when the tool used it. */
-  rightPress?(event: MouseEvent): boolean;
-}
-
 /** A right press in an annotation tool; true when the tool used it. */
 export type AnnotationRightPressHandler = (tool: string, event: MouseEvent) => boolean;
+
+/** Pointer events of a placement tool; each returns true when the tool used it. */
+export interface AnnotationToolHooks {
+  /** A left click (press and release without a frame) on the canvas, before the click selection. */
+  click?(tool: string, event: MouseEvent): boolean;
+  /** A right press, before the engine's own use of it. */
+  rightPress?(tool: string, event: MouseEvent): boolean;
+  /** A pointer move without buttons, after the hover target was picked. */
+  move?(tool: string, event: MouseEvent): void;
+}
 
 // The selection and hover looks are the models' own; the viewport names them too.
 export {
@@ -137,8 +137,8 @@ export class ViewSelection {
   /** A right press on a quarter-turn cube holds the orbit until the right button is released. */
   private rightCubeRotateControlsPaused = false;
   private annotationRightPress: AnnotationRightPressHandler | null = null;
+  private readonly toolHooks: AnnotationToolHooks[] = [];
   private pressHooks: PressToolHooks = {};
-  private readonly placementHooks: PlacementToolHooks[] = [];
   private commentEditOpener: ((id: string, canvasX: number, canvasY: number) => boolean) | null = null;
   private readonly ndc = new Vector2();
   private readonly pixel = new Vector2();
@@ -446,11 +446,12 @@ export class ViewSelection {
     this.annotationRightPress = handler;
   }
 
-  addPlacementToolHooks(hooks: PlacementToolHooks): () => void {
-    this.placementHooks.push(hooks);
+  /** Adds a placement tool's pointer hooks; returns their removal. */
+  addAnnotationToolHooks(hooks: AnnotationToolHooks): () => void {
+    if (!this.toolHooks.includes(hooks)) this.toolHooks.push(hooks);
     return () => {
-      const at = this.placementHooks.indexOf(hooks);
-      if (at >= 0) this.placementHooks.splice(at, 1);
+      const at = this.toolHooks.indexOf(hooks);
+      if (at >= 0) this.toolHooks.splice(at, 1);
     };
   }
 
@@ -504,7 +505,7 @@ export class ViewSelection {
     const port = engine.manipulator;
     if (e.button === 2) {
       const tool = this.store.toolMode;
-      if (this.annotationRightPress?.(tool, e) || this.placementHooks.some((h) => h.rightPress?.(e))) {
+      if (this.annotationRightPress?.(tool, e) || this.toolHooks.some((h) => h.rightPress?.(tool, e) === true)) {
         e.preventDefault();
         e.stopPropagation();
         return;
@@ -586,7 +587,8 @@ export class ViewSelection {
       engine.renderer.domElement.style.cursor = overHandle ? 'pointer' : '';
       if (overHandle) this.clearHover();
       else this.updateHoverHighlight(e.clientX, e.clientY);
-      for (const h of this.placementHooks) h.hover?.(e);
+      const tool = this.store.toolMode;
+      for (const hooks of this.toolHooks) hooks.move?.(tool, e);
     }
     if (!this.gesture.active) return;
     if ((e.buttons & 1) === 0) {
@@ -626,7 +628,9 @@ export class ViewSelection {
     const kind = this.gesture.release(e.clientX, e.clientY);
     this.removeSelectionBox();
     if (kind === 'click') {
-      if (onCanvas && !usedByGizmo && !this.placementHooks.some((h) => h.click?.(e))) this.performClickSelection(e);
+      const tool = this.store.toolMode;
+      if (onCanvas && !usedByGizmo && this.toolHooks.some((h) => h.click?.(tool, e) === true)) return;
+      if (onCanvas && !usedByGizmo) this.performClickSelection(e);
       return;
     }
     if (kind !== 'frame' || !this.marqueeArmed) return;
