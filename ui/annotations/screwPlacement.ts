@@ -179,8 +179,14 @@ export function findScrewMate(
   raycaster.near = 0;
   raycaster.far = reach;
   let best: { distance: number; candidate: MateCandidate } | null = null;
+  const centre = new Vector3();
   for (const c of candidates) {
     if (c.type === 'screw' || c.locked || !c.visible) continue;
+    // parts whose bounding sphere the short ray cannot reach are not ray tested
+    const e = c.mesh.matrixWorld.elements;
+    centre.set(e[12], e[13], e[14]);
+    const radius = 0.5 * Math.hypot(c.size.x, c.size.y, c.size.z) + MATE_GAP_M;
+    if (centre.distanceTo(origin) > reach + radius || raycaster.ray.distanceSqToPoint(centre) > radius * radius) continue;
     for (const hit of raycaster.intersectObject(c.mesh, true)) {
       if (!(hit.object as { isMesh?: boolean }).isMesh || hit.distance > reach) continue;
       if (!best || hit.distance < best.distance) best = { distance: hit.distance, candidate: c };
