@@ -1,7 +1,8 @@
-// Screws and the measure tool as a user meets them: a screw placed with W on
-// a board's top face, its layout switched with the button under it, the
-// distance between two floor points measured with M and kept with Shift;
-// each undone with one Ctrl+Z.
+// Screws, the measure tool and protractors as a user meets them: a screw placed
+// with W on a board's top face, its layout switched with the button under it,
+// the distance between two floor points measured with M and kept with Shift, a
+// protractor placed with P on a corner after a right click; each undone with
+// one Ctrl+Z.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { browserSession, openEditorPage } from './browser.mjs';
@@ -120,6 +121,37 @@ test('M measures between two floor points; Shift keeps it as one dimension, undo
 
   await page.keyboard.press('Control+z');
   assert.equal(await objectCount(page), 0, 'one Ctrl+Z takes the dimension away');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('P places a protractor on a hovered corner in the orientation a right click chose; one Ctrl+Z removes it', async () => {
+  const view = await openView();
+  const { page, at, errors } = view;
+  await pasteParts(view, [BOARD], OPEN_FLOOR);
+  await page.keyboard.press('Escape');
+  await waitForSelected(page, 0);
+
+  await page.keyboard.press('p');
+  const corner = at({ x: 0.15, y: 0.019, z: 0.3 });
+  await page.mouse.move(corner.x - 6, corner.y - 6);
+  await page.mouse.move(corner.x, corner.y, { steps: 3 });
+  // the second orientation stands the protractor on its edge, facing +x
+  await page.mouse.click(corner.x, corner.y, { button: 'right' });
+  await page.mouse.click(corner.x, corner.y);
+  await waitForSelected(page, 1);
+
+  const protractor = (await documentRecords(page)).find((r) => r.type === 'protractor');
+  assert.ok(protractor, 'the protractor is in the document');
+  const p = protractor.position;
+  assert.ok(Math.hypot(p.x - 0.15, p.y - 0.019, p.z - 0.3) < 1e-6, `it sits on the corner: ${JSON.stringify(p)}`);
+  const q = protractor.quaternion;
+  // a quarter turn about y
+  assert.ok(Math.abs(Math.abs(q.y) - Math.SQRT1_2) < 1e-6 && Math.abs(Math.abs(q.w) - Math.SQRT1_2) < 1e-6, `turned by the right click: ${JSON.stringify(q)}`);
+  assert.equal(protractor.angle, 60);
+
+  await page.keyboard.press('Control+z');
+  assert.deepEqual((await documentRecords(page)).map((r) => r.type), ['board'], 'one Ctrl+Z takes the protractor away');
   assert.deepEqual(errors, []);
   await page.close();
 });
