@@ -58,10 +58,7 @@ export function linkPlacementTools(engine: PlacementToolsEngine): PlacementTools
     selectObject: (id) => engine.selectObject(id),
     leaveTool: toMove,
   });
-  const partModel = (id: string) => {
-    const m = engine.modelOf(id) as (ModelBase & ScrewPartModel) | null;
-    return m ? m : null;
-  };
+  const partModel = (id: string) => engine.modelOf(id) as (ModelBase & ScrewPartModel) | null;
   const screw = new ScrewTool(scene, {
     modelOf: partModel,
     getMesh: (id) => engine.getMesh(id),

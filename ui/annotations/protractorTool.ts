@@ -7,7 +7,7 @@ import type { ObjectPlain, Quat, Vec3 } from '../model/types';
 import type { HoverTarget } from '../tools/pickHover';
 import { createProtractorMesh } from './protractorMesh';
 import { nextProtractorDispPattern, protractorPatternQuaternion } from './protractorPatterns';
-import { disposeObject3D } from './screwTool';
+import { disposeObject3D } from './disposeObject3D';
 
 /** The hovered vertex, or the point on the hovered face or edge. */
 export function hoverPlacementPoint(hover: HoverTarget | null): Vector3 | null {

@@ -2,6 +2,7 @@
 // the face (or to the strip where the part behind touches it), placed by a click.
 import { BoxGeometry, EdgesGeometry, Group, LineBasicMaterial, LineSegments, Material, Mesh, Raycaster, Vector3, type Object3D } from 'three';
 import { buildMesh } from '../model/meshBuilders';
+import { disposeObject3D } from './disposeObject3D';
 import { createScrewPlain } from '../model/records';
 import type { ObjectPlain, Quat, Vec3 } from '../model/types';
 import type { HoverTarget } from '../tools/pickHover';
@@ -32,17 +33,6 @@ interface PreviewKey {
   faceKey: ScrewFaceKey;
   mateObjectId: string | null;
   mateThickness: number;
-}
-
-/** Frees the geometries and materials under an object. */
-export function disposeObject3D(object: Object3D): void {
-  object.traverse((o) => {
-    const m = o as Mesh;
-    m.geometry?.dispose();
-    const mat = m.material as Material | Material[] | undefined;
-    if (Array.isArray(mat)) mat.forEach((x) => x.dispose());
-    else mat?.dispose();
-  });
 }
 
 export class ScrewTool {
