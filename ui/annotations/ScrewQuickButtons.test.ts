@@ -35,6 +35,8 @@ describe('ScrewQuickButtons', () => {
   it('shows the states and hands each click to its handler with the next value', () => {
     const { handlers, buttons, mesh, get } = setup();
     buttons.show(mesh, model());
+    // the label layer owns the holder's transform; the row hangs 120 px below the screw's centre
+    expect(buttons.element!.querySelector<HTMLElement>('.screw-quick-buttons')!.style.transform).toBe('translateY(120px)');
     expect([get('orientation'), get('layout'), get('type'), get('dimension')].map((b) => b.textContent)).toEqual(['Orient', 'Layout', 'Screw', 'Dim ON']);
     expect(get('orientation').disabled).toBe(true);
     get('orientation').click();

@@ -94,9 +94,13 @@ export class ScrewQuickButtons {
     if (typeof document === 'undefined') return;
     this.label?.element.remove();
     this.label?.removeFromParent();
+    // the label layer places the holder on the screw's centre; the row hangs below it
+    const holder = document.createElement('div');
+    holder.style.pointerEvents = 'none';
     const row = document.createElement('div');
     row.className = 'screw-quick-buttons';
     Object.assign(row.style, { display: 'flex', gap: '2px', transform: `translateY(${BELOW_PX}px)`, userSelect: 'none', pointerEvents: 'auto' });
+    holder.appendChild(row);
     // a click on the row is no click in the viewport
     for (const type of ['mousedown', 'mouseup', 'click', 'dblclick', 'pointerdown', 'pointerup', 'wheel', 'contextmenu']) {
       row.addEventListener(type, (e) => e.stopPropagation());
@@ -128,7 +132,7 @@ export class ScrewQuickButtons {
       type: button('type', (m) => this.handlers.onToggleScrewType(m, m.screwType === 'nail' ? 'screw' : 'nail')),
       dimension: button('dimension', (m) => this.handlers.onToggleShowDimension(m)),
     };
-    this.label = new CSS2DObject(row);
+    this.label = new CSS2DObject(holder);
     this.anchor.add(this.label);
     this.refresh();
   }
