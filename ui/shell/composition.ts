@@ -7,6 +7,7 @@ import { buildPolygonPreview } from '../catalog/polygonPreview';
 // the annotation mesh builders register themselves with the model
 import '../annotations';
 import { linkDimensionTools } from '../annotations/dimensionToolLink';
+import { linkPlacementTools } from '../annotations/placementToolsLink';
 import { applyShortcutOverridesFromSettings, registerShortcutOverridesConsumer } from '../foundation/settingsStore';
 import type { AppMode } from '../model/appModeStore';
 import { linkHost } from '../platform/hostLinks';
@@ -47,6 +48,8 @@ export function composeApplication(): EditorEngine {
   setImportCatalogTab(PartsCatalogTab);
   // dimensions by two points, by faces and in ordinate chains
   linkDimensionTools(engine);
+  // the measure, protractor and screw tools, and the buttons under a selected screw
+  linkPlacementTools(engine);
   composed = engine;
   return engine;
 }
