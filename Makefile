@@ -59,6 +59,8 @@ bench: build
 	scripts/with-keyring xvfb-run -a -s "-screen 0 1600x1000x24" node host/bench/credential_frames.mjs
 	cd ui && node bench/runEngineFrame.mjs
 	cd ui && node bench/runHoverSnap.mjs
+	cd ui && node bench/runGizmos.mjs
+	cd ui && node bench/runProjectFile.mjs
 	scripts/host-bench
 
 clean:

@@ -16,7 +16,8 @@ describe('part library with user parts', () => {
     userPartsStore.getState().restoreParts([part('a', ' Shelf ', 'A'), part('bb', 'Shelf', ''), part('ccc', '  ', 'C')]);
     const c = getPartsCatalogWithUserParts();
     const user = c.categories.slice(9);
-    expect(user.map((x) => x.id)).toEqual(['user:Shelf', 'user:User Added']);
+    // the default folder is stored empty and shown in the interface language
+    expect(user.map((x) => [x.id, x.label])).toEqual([['user:Shelf', 'Shelf'], ['user:', 'User Added']]);
     expect(user[0].entries).toEqual([{ modelName: 'User/a.dmesh', label: 'A' }, { modelName: 'User/bb.dmesh', label: 'bb.stl' }]);
   });
 

@@ -1,11 +1,11 @@
 // The mesh parts the user can place: the built-in library and catalogue of the
 // geometry subsystem, with the user's own imported parts added.
-import { t } from '../foundation/i18n';
 import type { DmeshData } from '../geometry/dmesh';
 import { createDmeshResolver, type DmeshResolver } from '../geometry/dmeshResolver';
 import {
   findBuiltinPartsCatalogEntry, getPartsCatalog, type BuiltinPartsCatalog, type PartsCatalogEntry,
 } from '../geometry/partsCatalog';
+import { normalizeUserCategory, userCategoryLabel } from './userCategory';
 import { isUserModelName, userModelName, userPartIdFromModelName, userPartsStore, type UserPart } from './userPartsStore';
 
 /** Resolves user parts at call time, everything else from the built-in library. */
@@ -23,26 +23,25 @@ export function createPartMeshResolver(): DmeshResolver {
   };
 }
 
-const userCategoryLabel = () => t('parts.userCategory');
-
 const userPartLabel = (part: UserPart) => (part.label ? part.label : part.sourceFileName);
 
 export function getPartsCatalogWithUserParts(): BuiltinPartsCatalog {
   const base = getPartsCatalog();
   const parts = userPartsStore.getState().parts;
   if (parts.length === 0) return base;
+  // one folder per stored name; the default folder (empty) is shown in the current language
   const groups = new Map<string, PartsCatalogEntry[]>();
   for (const part of parts) {
-    const name = (part.category ?? '').trim() || userCategoryLabel();
-    let list = groups.get(name);
-    if (!list) groups.set(name, (list = []));
+    const folder = normalizeUserCategory(part.category);
+    let list = groups.get(folder);
+    if (!list) groups.set(folder, (list = []));
     list.push({ modelName: userModelName(part.id), label: userPartLabel(part) });
   }
   return {
     ...base,
     categories: [
       ...base.categories,
-      ...[...groups].map(([name, entries]) => ({ id: `user:${name}`, label: name, entries })),
+      ...[...groups].map(([folder, entries]) => ({ id: `user:${folder}`, label: userCategoryLabel(folder), entries })),
     ],
   };
 }

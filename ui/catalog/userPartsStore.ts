@@ -1,12 +1,17 @@
 import { createStore } from 'zustand/vanilla';
 import type { DmeshData } from '../geometry/dmesh';
 
-/** A mesh the user imported as a part (the full record belongs to the catalogues). */
+/** A mesh the user imported as a part. */
 export interface UserPart {
   id: string;
   label: string;
   sourceFileName: string;
+  /** The folder; empty for the default folder. */
   category?: string;
+  remarks?: string;
+  sourceFormat?: 'stl' | 'obj' | 'gltf' | 'mqo' | 'dmesh';
+  /** PNG data address, or empty. */
+  thumbnailDataUrl?: string;
   createdAt: string;
   mesh: DmeshData;
   noOutline?: boolean;

@@ -5,6 +5,7 @@
 import { randomUUID, webcrypto } from 'node:crypto';
 import { readFileSync } from 'node:fs';
 import { PerspectiveCamera, Vector3 } from 'three';
+import { copyAll, pageDriver, pasteText, waitForSelectedParts } from './editorDriver.mjs';
 
 const CONFIG = new URL('../model/clipboardConfig.ts', import.meta.url);
 const CAMERA_RIG = new URL('../viewport/cameraRig.ts', import.meta.url);
@@ -85,6 +86,14 @@ export function lumberPlain(extra = {}) {
   return boxPlain('lumber', 'Lumber', extra.size ?? { x: 0.089, y: 0.089, z: 0.9 }, extra);
 }
 
+/** A steel tube record (x and y the diameter, z the length), lying on the floor along z. */
+export function tubePlain(extra = {}) {
+  const size = extra.size ?? { x: 0.0486, y: 0.0486, z: 0.9 };
+  const plain = boxPlain('tube', 'Tube', size, { color: { r: 0.4, g: 0.4, b: 0.4 }, textureId: 0, thickness: 0.0018, subType: 'steel', ...extra });
+  delete plain.cutAngles;
+  return plain;
+}
+
 let homeCamera = null;
 
 /** The opening view's camera as the page builds it: field of view and home position. */
@@ -98,39 +107,46 @@ function readHomeCamera() {
   return { fov: Number(fov[1]), position: vector(at[1]), target: vector(target[1]) };
 }
 
-/**
- * Where a world point shows on a canvas of `width` x `height` CSS pixels in
- * the view a fresh page opens with (the perspective camera at its home).
- */
-export function homeViewPoint({ x, y, z }, width, height) {
+/** The camera a fresh page opens with, on a canvas of `width` x `height` CSS pixels. */
+export function homeViewCamera(width, height) {
   homeCamera ??= readHomeCamera();
   const camera = new PerspectiveCamera(homeCamera.fov, width / height, 0.01, 100);
   camera.position.copy(homeCamera.position);
   camera.lookAt(homeCamera.target);
   camera.updateMatrixWorld();
-  const p = new Vector3(x, y, z).project(camera);
+  return camera;
+}
+
+/**
+ * Where a world point shows on a canvas of `width` x `height` CSS pixels in
+ * the view a fresh page opens with (the perspective camera at its home).
+ */
+export function homeViewPoint({ x, y, z }, width, height) {
+  const p = new Vector3(x, y, z).project(homeViewCamera(width, height));
   return { x: ((p.x + 1) / 2) * width, y: ((1 - p.y) / 2) * height };
+}
+
+/** `at(world)`: the page point where a world point shows in the opening view of a canvas at `box`. */
+export function homeViewOf(box) {
+  return (world) => {
+    const p = homeViewPoint(world, box.width, box.height);
+    return { x: box.x + p.x, y: box.y + p.y };
+  };
 }
 
 /**
  * An editor page (from openEditorPage) in its opening view, with `at(world)`: the page point
- * where a world point shows, and `box`: the canvas's place on the page.
+ * where a world point shows, `box`: the canvas's place on the page, and `driver` to work it
+ * (editorDriver.mjs). The record helpers below take any such view, the host's too.
  */
 export async function homeView({ page, canvas, errors }) {
   const box = await canvas.boundingBox();
-  const at = (world) => {
-    const p = homeViewPoint(world, box.width, box.height);
-    return { x: box.x + p.x, y: box.y + p.y };
-  };
-  return { page, canvas, box, at, errors };
+  return { page, canvas, box, at: homeViewOf(box), errors, driver: pageDriver(page, errors) };
 }
 
 /** Waits until the status bar shows `count` parts selected (none: no selection text). */
 export async function waitForSelected(page, count) {
-  await page.waitForFunction((n) => {
-    const text = document.querySelector('#status-bar .vs-statusbar__selected')?.textContent ?? '';
-    return n === 0 ? text === '' : text === `${n} selected`;
-  }, count, { timeout: 15000 });
+  await waitForSelectedParts(pageDriver(page), count);
 }
 
 /**
@@ -138,33 +154,30 @@ export async function waitForSelected(page, count) {
  * with a click on the floor point `focusAt`, and pastes them with Ctrl+V; they come selected.
  */
 export async function pasteParts(view, plains, focusAt) {
-  const { page, at } = view;
-  await page.evaluate((text) => navigator.clipboard.writeText(text), await sealObjects(plains));
-  const open = at(focusAt);
-  await page.mouse.click(open.x, open.y);
-  await page.keyboard.press('Control+v');
-  await waitForSelected(page, plains.length);
+  await pasteText(view.driver, await sealObjects(plains), plains.length, view.at(focusAt));
+}
+
+/** Every part's record by name, read through the object clipboard (this selects them all). */
+export async function recordsByName(view) {
+  const records = await openObjects(await copyAll(view.driver));
+  return Object.fromEntries(records.map((r) => [r.name ?? r.partName, r]));
 }
 
 /**
- * The one selected part's record, read back through the object clipboard (Ctrl+A, Ctrl+C);
+ * The one part's record, read back through the object clipboard (Ctrl+A, Ctrl+C);
  * the copy drops the selection, Ctrl+A takes it again.
  */
-export async function selectedRecord(page) {
-  await page.evaluate(() => navigator.clipboard.writeText(''));
-  await page.keyboard.press('Control+a');
-  await page.keyboard.press('Control+c');
-  await page.waitForFunction(async () => (await navigator.clipboard.readText()) !== '', null, { timeout: 5000 });
-  const [record] = await openObjects(await page.evaluate(() => navigator.clipboard.readText()));
-  await page.keyboard.press('Control+a');
-  await waitForSelected(page, 1);
+export async function selectedRecord(view) {
+  const [record] = await openObjects(await copyAll(view.driver));
+  await view.driver.press('Control', 'a');
+  await waitForSelectedParts(view.driver, 1);
   return record;
 }
 
 /** Pastes one part (as pasteParts) and reads its record back; `centre` is its position. */
 export async function pasteOne(view, plain, focusAt) {
   await pasteParts(view, [plain], focusAt);
-  const record = await selectedRecord(view.page);
+  const record = await selectedRecord(view);
   return { record, centre: new Vector3(record.position.x, record.position.y, record.position.z) };
 }
 

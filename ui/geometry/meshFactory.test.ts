@@ -17,7 +17,9 @@ import {
 import { boxProjectedUvs, dominantAxisUvs } from './meshUvs';
 import { dashDotSegments } from './patternLine';
 import { solidShapeOf } from './solidShapeSource';
-import { Vector3 } from 'three';
+import { BufferAttribute, BufferGeometry, Vector3 } from 'three';
+import { toCreasedNormalsPrecise } from './creaseNormals';
+import { edgeLineGeometry } from './edgeLines';
 
 afterEach(() => resetMeshFactoryHooks());
 
@@ -135,6 +137,41 @@ describe('polygon parts', () => {
     ], { materials: [{ name: 'a' }, { name: 'b' }] });
     const mesh = createPolygonMesh(plain);
     expect(mesh.geometry.groups).toEqual([{ start: 0, count: 6, materialIndex: 0 }, { start: 6, count: 3, materialIndex: 1 }]);
+  });
+
+  it('builds a mesh of 100,000 triangles (an imported part) with its material groups', () => {
+    // a strip of quads: vertices shared between neighbours, as an imported mesh has them
+    const columns = 50_000;
+    const vertices = [];
+    for (let i = 0; i <= columns; i++) vertices.push({ x: i, y: 0, z: 0 }, { x: i, y: 10, z: 0 });
+    const faces = [];
+    for (let i = 0; i < columns; i++) {
+      const a = 2 * i;
+      faces.push({ indices: [a, a + 2, a + 3], materialIndex: i % 2 }, { indices: [a, a + 3, a + 1], materialIndex: i % 2 });
+    }
+    const g = buildPolygonGeometry({ vertices, faces, materials: [{ name: 'a' }, { name: 'b' }] });
+    expect(g.getAttribute('position').count).toBe(300_000);
+    expect(g.groups).toEqual([{ start: 0, count: 150_000, materialIndex: 0 }, { start: 150_000, count: 150_000, materialIndex: 1 }]);
+    // the last triangle of bucket 1 is the last face of an odd column, in metres
+    const p = g.getAttribute('position');
+    expect([p.getX(299_999), p.getY(299_999)]).toEqual([Math.fround(0.01 * (columns - 1)), Math.fround(0.1)]);
+    expect(g.getAttribute('normal').count).toBe(300_000);
+    expect(Math.abs(g.getAttribute('normal').getZ(0))).toBeCloseTo(1, 6);
+  });
+
+  it('welds by vertex as a corner-by-corner weld would: same normals and outline, repeated vertices included', () => {
+    // a bent strip whose middle column is listed twice (indices 2, 3 and 6, 7 at one place)
+    const vertices = [
+      { x: 0, y: 0, z: 0 }, { x: 0, y: 10, z: 0 }, { x: 10, y: 0, z: 0 }, { x: 10, y: 10, z: 0 },
+      { x: 20, y: 0, z: 5 }, { x: 20, y: 10, z: 5 }, { x: 10, y: 0, z: 0 }, { x: 10, y: 10, z: 0 },
+    ];
+    const faces = [[0, 2, 3], [0, 3, 1], [6, 4, 5], [6, 5, 7]].map((indices) => ({ indices }));
+    const built = buildPolygonGeometry({ vertices, faces });
+    const plain = new BufferGeometry();
+    plain.setAttribute('position', new BufferAttribute((built.getAttribute('position').array as Float32Array).slice(), 3));
+    const reference = toCreasedNormalsPrecise(plain, 35);
+    expect(Array.from(built.getAttribute('normal').array)).toEqual(Array.from(reference.getAttribute('normal').array));
+    expect(Array.from(edgeLineGeometry(built, 35).getAttribute('position').array)).toEqual(Array.from(edgeLineGeometry(plain, 35).getAttribute('position').array));
   });
 
   it('skips short faces and triangles with missing vertices, marks noOutline', () => {

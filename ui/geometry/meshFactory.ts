@@ -6,7 +6,8 @@ import type {
   BooleanPlain, ExtrudePlain, MeshMaterial, MergedPlain, ObjectPlain, PolygonPlain, SteelProfilePlain, TubePlain,
   WaveBoardPlain, WireMeshPlain,
 } from '../model/types';
-import { toCreasedNormalsPrecise } from './creaseNormals';
+import { applyCreasedNormals, CREASE_POSITION_TOLERANCE, toCreasedNormalsPrecise } from './creaseNormals';
+import { rememberWeld, weldPoints } from './vertexMerge';
 import { edgeLineGeometry } from './edgeLines';
 import { applySlantCutsToGeometry, clampSlantCuts } from './endCuts';
 import { buildExtrudeGeometry } from './extrudeShapes';
@@ -285,47 +286,74 @@ export function polygonBucketOf(materialIndex: unknown, bucketCount: number): nu
 export function buildPolygonGeometry(plain: Pick<PolygonPlain, 'vertices' | 'faces' | 'materials'>): BufferGeometry {
   const materials = plain.materials ?? [];
   const bucketCount = materials.length > 0 ? materials.length : 1;
-  const buckets = Array.from({ length: bucketCount }, () => ({ pos: [] as number[], uv: [] as number[], hasUv: false }));
   const verts = plain.vertices ?? [];
-  const anyUvs = (plain.faces ?? []).some((f) => Array.isArray(f.uvs) && f.uvs.length === f.indices?.length);
-  for (const face of plain.faces ?? []) {
+  const faces = plain.faces ?? [];
+  const anyUvs = faces.some((f) => Array.isArray(f.uvs) && f.uvs.length === f.indices?.length);
+  const vertexAt = (idx: readonly number[], c: number) => (Number.isInteger(idx[c]) ? verts[idx[c]] : undefined);
+  const fanUsable = (idx: readonly number[], k: number) => vertexAt(idx, 0) !== undefined && vertexAt(idx, k) !== undefined && vertexAt(idx, k + 1) !== undefined;
+  // Large imported meshes hold millions of corners: count first, then fill typed arrays
+  // (spreading such lists into a call overflows the stack).
+  const triangles = new Uint32Array(bucketCount);
+  for (const face of faces) {
     const idx = face.indices;
     if (!Array.isArray(idx) || idx.length < 3) continue;
-    const bucket = buckets[polygonBucketOf(face.materialIndex, bucketCount)];
+    const b = polygonBucketOf(face.materialIndex, bucketCount);
+    for (let k = 1; k + 1 < idx.length; k++) if (fanUsable(idx, k)) triangles[b]++;
+  }
+  const starts = new Uint32Array(bucketCount);
+  let total = 0;
+  for (let b = 0; b < bucketCount; b++) {
+    starts[b] = total;
+    total += triangles[b];
+  }
+  const pos = new Float32Array(total * 9);
+  const uv = anyUvs ? new Float32Array(total * 6) : null;
+  const next = starts.slice();
+  // Corners at one vertex share its position: weld the vertices (far fewer than the corners)
+  // at the precision the buffer holds, and give each corner its vertex's id.
+  const vertexPoints = new Float32Array(verts.length * 3);
+  verts.forEach((v, i) => {
+    if (!v) return;
+    vertexPoints[i * 3] = v.x * 0.01;
+    vertexPoints[i * 3 + 1] = v.y * 0.01;
+    vertexPoints[i * 3 + 2] = v.z * 0.01;
+  });
+  const vertexIds = weldPoints(vertexPoints, verts.length, CREASE_POSITION_TOLERANCE).ids;
+  const welded = new Uint32Array(total * 3);
+  for (const face of faces) {
+    const idx = face.indices;
+    if (!Array.isArray(idx) || idx.length < 3) continue;
+    const b = polygonBucketOf(face.materialIndex, bucketCount);
     const uvs = Array.isArray(face.uvs) && face.uvs.length === idx.length ? face.uvs : null;
     for (let k = 1; k + 1 < idx.length; k++) {
-      const corners = [0, k, k + 1];
-      const vs = corners.map((c) => (Number.isInteger(idx[c]) ? verts[idx[c]] : undefined));
-      if (vs.some((v) => !v)) continue;
+      if (!fanUsable(idx, k)) continue;
+      const tri = next[b]++;
       for (let c = 0; c < 3; c++) {
-        const v = vs[c]!;
-        bucket.pos.push(v.x * 0.01, v.y * 0.01, v.z * 0.01);
-        if (anyUvs) {
-          const uv = uvs?.[corners[c]];
-          bucket.uv.push(uv && Number.isFinite(uv.u) ? uv.u : 0, uv && Number.isFinite(uv.v) ? uv.v : 0);
+        const corner = c === 0 ? 0 : k + c - 1;
+        const v = verts[idx[corner]];
+        welded[tri * 3 + c] = vertexIds[idx[corner]];
+        const at = tri * 9 + c * 3;
+        pos[at] = v.x * 0.01;
+        pos[at + 1] = v.y * 0.01;
+        pos[at + 2] = v.z * 0.01;
+        if (uv) {
+          const t = uvs?.[corner];
+          uv[tri * 6 + c * 2] = t && Number.isFinite(t.u) ? t.u : 0;
+          uv[tri * 6 + c * 2 + 1] = t && Number.isFinite(t.v) ? t.v : 0;
         }
       }
-      if (uvs) bucket.hasUv = true;
     }
   }
-  const pos: number[] = [], uv: number[] = [];
   const g = new BufferGeometry();
-  buckets.forEach((b, i) => {
-    if (b.pos.length === 0) return;
-    const start = pos.length / 3;
-    pos.push(...b.pos);
-    if (anyUvs) uv.push(...b.uv);
-    if (materials.length > 0) g.addGroup(start, b.pos.length / 3, i);
-  });
-  g.setAttribute('position', new BufferAttribute(new Float32Array(pos), 3));
-  g.setAttribute('uv', new BufferAttribute(anyUvs ? new Float32Array(uv) : dominantAxisUvs(pos), 2));
-  if (pos.length === 0) {
-    g.computeVertexNormals();
-    return g;
+  if (materials.length > 0) {
+    for (let b = 0; b < bucketCount; b++) if (triangles[b] > 0) g.addGroup(starts[b] * 3, triangles[b] * 3, b);
   }
-  const creased = toCreasedNormalsPrecise(g, 35);
-  g.dispose();
-  return creased;
+  g.setAttribute('position', new BufferAttribute(pos, 3));
+  g.setAttribute('uv', new BufferAttribute(uv ?? dominantAxisUvs(pos), 2));
+  rememberWeld(g, CREASE_POSITION_TOLERANCE, welded);
+  // the geometry is new and unshared: its normals are set in place
+  applyCreasedNormals(g, 35);
+  return g;
 }
 
 export function createPolygonMesh(plain: ObjectPlain): Mesh {

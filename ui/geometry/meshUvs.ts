@@ -37,9 +37,10 @@ export function dominantAxisUvs(positions: ArrayLike<number>): Float32Array {
     const nx = Math.abs(uy * wz - uz * wy), ny = Math.abs(uz * wx - ux * wz), nz = Math.abs(ux * wy - uy * wx);
     for (let k = 0; k < 3; k++) {
       const x = p(k, 0), y = p(k, 1), z = p(k, 2);
-      if (nx >= ny && nx >= nz) uv.set([z, y], (t + k) * 2);
-      else if (ny >= nz) uv.set([x, z], (t + k) * 2);
-      else uv.set([x, y], (t + k) * 2);
+      const at = (t + k) * 2;
+      if (nx >= ny && nx >= nz) { uv[at] = z; uv[at + 1] = y; }
+      else if (ny >= nz) { uv[at] = x; uv[at + 1] = z; }
+      else { uv[at] = x; uv[at + 1] = y; }
     }
   }
   return uv;

@@ -30,3 +30,18 @@ export const SCREW_LENGTHS_MM: readonly number[] = Object.freeze([13, 16, 20, 22
 export function screwStandardAt(index: unknown): ScrewStandard {
   return (Number.isInteger(index) && SCREW_STANDARDS[index as number]) || SCREW_STANDARDS[DEFAULT_SCREW_STANDARD_INDEX];
 }
+
+/** The row whose shaft diameter is nearest to the given one (metres); the first row wins a tie. */
+export function nearestScrewDiameterIndex(diameterM: number): number {
+  let best = 0;
+  let bestDiff = Infinity;
+  for (const s of SCREW_STANDARDS) {
+    // Rounded to a nanometre so that halfway values tie exactly and the first row wins.
+    const diff = Math.round(Math.abs(s.shaftDiameterMm - diameterM * 1000) * 1e6);
+    if (diff < bestDiff) {
+      best = s.index;
+      bestDiff = diff;
+    }
+  }
+  return best;
+}

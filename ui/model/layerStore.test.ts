@@ -50,7 +50,7 @@ describe('folder tree', () => {
   it('repairs opened folder lists', () => {
     expect(repairLayers([L(3, 3)]).map((l) => [l.id, l.parentId])).toEqual([[0, null], [3, 0]]);
     expect(repairLayers([L(0, 5), L(3, 4), L(4, 3)]).map((l) => [l.id, l.parentId])).toEqual([[0, null], [3, 0], [4, 3]]);
-    expect(repairLayers([L(0, null), L(1, 0, { color: { r: 0.5, g: 0.5, b: 0.5 } })])[1].color).toEqual(LAYER_PALETTE[1]);
+    expect(repairLayers([L(0, null), L(1, 0, { color: { r: 0.5, g: 0.5, b: 0.5 } })])[1].color).toEqual({ r: 0.5, g: 0.5, b: 0.5 });
   });
 });
 

@@ -128,7 +128,7 @@ export function layersEqual(a: readonly LayerRecord[], b: readonly LayerRecord[]
   return true;
 }
 
-/** Repairs the folder list of an opened document. */
+/** Repairs the folder list of an opened document: a root folder, and every parent a folder of the list without cycles. Colours stay as stored. */
 export function repairLayers(list: readonly LayerRecord[]): LayerRecord[] {
   let layers = copyLayers(list);
   if (layers.length === 0) layers = [createDefaultLayer()];
@@ -141,8 +141,5 @@ export function repairLayers(list: readonly LayerRecord[]): LayerRecord[] {
   for (const l of layers) {
     if (l.id !== 0 && l.parentId !== null && isSameOrDescendantLayer(layers, l.id, l.parentId)) l.parentId = 0;
   }
-  layers.forEach((l, i) => {
-    if (l.color.r === 0.5 && l.color.g === 0.5 && l.color.b === 0.5) l.color = { ...LAYER_PALETTE[i % 27] };
-  });
   return layers;
 }

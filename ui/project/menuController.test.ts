@@ -200,8 +200,17 @@ describe('dialogs and pages', () => {
   });
 });
 
+describe('the overlap check', () => {
+  it('menu_check_overlap runs it: parts apart are reported as none, the selection kept', async () => {
+    const ids = selectParts(2);
+    await handleMenuAction('menu_check_overlap');
+    expect(editorStore.getState().selectedObjectIds).toEqual(ids);
+    expect(messages()).toEqual([['No overlapping materials found.', 'info', 2000]]);
+  });
+});
+
 describe('what the dispatcher does not do', () => {
-  it.each(['menu_new', 'menu_open', 'menu_save', 'menu_save_as', 'menu_check_overlap', 'menu_quit'])(
+  it.each(['menu_quit'])(
     '%s leaves the document alone and logs nothing (in the browser)',
     async (id) => {
       const ids = selectParts(2);

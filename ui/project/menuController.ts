@@ -10,6 +10,18 @@ import { openExternal } from '../platform/opener';
 import { closeWindow } from '../platform/window';
 import { EditorEngine } from '../viewport/EditorEngine';
 import { dialogVisibilityStore } from './dialogVisibilityStore';
+import { checkOverlap } from './overlapCheck';
+import { resetToNewProject } from './projectApply';
+import { openFromMenu } from './projectOpen';
+import { confirmSaveIfDirty, saveProject } from './projectSave';
+
+export { fileStem, sanitizeFileName } from './fileNames';
+export { applyLoadedProject, resetToNewProject, type OpenedProject } from './projectApply';
+export { handleOpenBackup, handleOpenSample, loadProjectFromPath, openProject, openProjectFromPath } from './projectOpen';
+export { projectFingerprint, serializeProjectWithThumbnail } from './projectFile';
+export { renderProjectThumbnail } from './projectThumbnail';
+export { parseProjectText, readProjectFile } from './projectParse';
+export { confirmSaveIfDirty, saveProject, writeProjectToDisk, type SaveReason, type SaveResult } from './projectSave';
 
 export const MenuActionId = {
   New: 'menu_new',
@@ -100,16 +112,17 @@ export function resetRotationOfSelection(): void {
 
 type MenuAction = () => unknown;
 
-// The document-level flows (new, open, save, save as, the overlap check) belong to the
-// project-file modules; until they are built these entries do nothing.
-const projectFilesNotBuilt: MenuAction = () => undefined;
+/** New: asks about unsaved changes, then an empty document. */
+export async function newProject(): Promise<void> {
+  if (await confirmSaveIfDirty('new')) resetToNewProject();
+}
 
 const MENU_ACTIONS: Record<MenuActionId, MenuAction> = {
-  menu_new: projectFilesNotBuilt,
-  menu_open: projectFilesNotBuilt,
-  menu_save: projectFilesNotBuilt,
-  menu_save_as: projectFilesNotBuilt,
-  menu_check_overlap: projectFilesNotBuilt,
+  menu_new: newProject,
+  menu_open: openFromMenu,
+  menu_save: () => saveProject(false),
+  menu_save_as: () => saveProject(true),
+  menu_check_overlap: () => checkOverlap({ silentWhenNone: false }),
   menu_export_stl: () => dialogs().openStlExport(),
   menu_export_mp4: () => dialogs().openMp4Export(),
   menu_export_laser: () => dialogs().openLaserExport(),

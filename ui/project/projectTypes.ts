@@ -1,7 +1,7 @@
 // The stored form of a document (.tarvo4): the file record and the sections other parts of the
 // editor own. Sections whose editors are not built yet are carried through unchanged.
 import type { DrawMode, PartsLabelDisplayMode } from '../model/editorStore';
-import type { LayerRecord, ObjectPlain, Quat, Vec3 } from '../model/types';
+import type { ColorRGB, LayerRecord, ObjectPlain, Quat, Vec3 } from '../model/types';
 
 export const PROJECT_FILE_EXTENSION = '.tarvo4';
 export const PROJECT_FORMAT_VERSION = 1;
@@ -150,7 +150,8 @@ export type PaintFinish = 'wood' | 'flat' | 'rough' | 'transparent' | (string & 
 export interface StoredPaint {
   id: string;
   name: string;
-  color: string;
+  /** Components 0..1. */
+  color: ColorRGB;
   finish: PaintFinish;
   maker?: string;
   url?: string;

@@ -2,9 +2,8 @@
 // libraries loaded at start.
 import { lazy, Suspense, useEffect, useRef } from 'react';
 import { useStore } from 'zustand';
+import { ImportPartDialog } from '../catalog/ImportPartDialog';
 import { ConfirmDialogHost } from '../foundation/ConfirmDialogHost';
-import { confirmSaveDialog } from '../foundation/confirmDialog';
-import { t } from '../foundation/i18n';
 import { isDesktopHost } from '../platform/desktopHost';
 import { SnackbarProvider } from '../foundation/SnackbarProvider';
 import { UI_CATALOG_ROUTE, useHashRoute } from '../foundation/useHashRoute';
@@ -15,7 +14,8 @@ import { AppTitleBar } from './AppTitleBar';
 import { installBeforeUnloadGuard, installCloseGuard, installPasteGuard, installWindowDropGuard } from './appGuards';
 import { CaptureOverlay } from './CaptureOverlay';
 import { destroyWindow, forceCloseWindow, subscribeCloseRequests } from './hostWindow';
-import { laterComponent, laterExport, useLaterStore } from './laterModules';
+import { loadMenuDispatcher } from './commandRegistry';
+import { laterComponent, useLaterStore } from './laterModules';
 import { LaterSlot } from './LaterSlot';
 import { LeftPanel } from './LeftPanel';
 import { MainToolbar } from './MainToolbar';
@@ -47,7 +47,6 @@ const UiCatalogPage = lazy(() => import('../foundation/UiCatalogPage').then((mod
 const PrintModeView = laterComponent('PrintModeView');
 const MovableSimulationPanel = laterComponent('MovableSimulationPanel');
 const CutListView = laterComponent('CutListView');
-const ImportPartDialog = laterComponent('ImportPartDialog');
 const ViewNavPrompt = laterComponent('ViewNavPrompt');
 // Dialog hosts of later subsystems, mounted beside the workspace in this order (the
 // walk-through display sits between the deflection and the export dialogs).
@@ -69,11 +68,8 @@ function isDirty(): boolean {
 }
 
 async function confirmClose(): Promise<boolean> {
-  const confirm = await laterExport<(reason: 'close') => Promise<boolean>>('project', 'confirmSaveIfDirty');
-  if (typeof confirm === 'function') return confirm('close');
-  // without the project files nothing can be saved: only discarding lets the window close
-  const choice = await confirmSaveDialog({ title: t('confirm.saveTitle'), message: t('confirm.saveMessageClose') });
-  return choice === 'discard';
+  const { confirmSaveIfDirty } = await loadMenuDispatcher();
+  return confirmSaveIfDirty('close');
 }
 
 function useStartupEffects(): void {
@@ -154,7 +150,7 @@ function ContentRow() {
           <ViewportHomeButton />
           <CaptureOverlay />
         </div>
-        <LaterSlot name="ImportPartDialog" component={ImportPartDialog} />
+        <ImportPartDialog />
       </>
     );
   }

@@ -1,6 +1,7 @@
 // The in-window menu bar: File, Edit, Select, View and Help, or one menu button when narrow.
 import { Menu as MenuIcon } from 'lucide-react';
 import { useStore } from 'zustand';
+import { annotationTextSizeStore, type AnnotationTextSize } from '../annotations/annotationTextSizeStore';
 import { isDesktopHost } from '../platform/desktopHost';
 import { useLanguage } from '../foundation/i18nContext';
 import { MenuBar, MenuButton, MenuItem, MenuSeparator, MenuSubmenu } from '../foundation/MenuBar';
@@ -9,18 +10,13 @@ import { useNarrowWindow } from '../foundation/widthQueries';
 import { editorStore, PERSPECTIVE_FOV, type DrawMode, type PartsLabelDisplayMode, type PerspectiveStrength } from '../model/editorStore';
 import { EditorEngine } from '../viewport/EditorEngine';
 import { walkthroughStore } from '../viewport/walkthrough';
-import { runCommand, shortcutKeyCaps, shortcutLabelFor } from './commandRegistry';
-import { laterExport, laterStore, useLaterStore } from './laterModules';
+import { recentFilesStore } from '../project/recentFilesStore';
+import { loadMenuDispatcher, runCommand, shortcutKeyCaps, shortcutLabelFor } from './commandRegistry';
+import { useLaterStore } from './laterModules';
 import { recentMenuDisabled } from './selectionFacts';
 import { useAppMode, useDisabledItems, useShortcutOverrides } from './useShellState';
 
-interface RecentFileEntry {
-  path: string;
-  name?: string;
-}
-type TextSize = 'small' | 'medium' | 'large';
-
-const EMPTY_LIST: RecentFileEntry[] = [];
+type TextSize = AnnotationTextSize;
 
 /** The key caps text of a command for a menu's shortcut column. */
 function keyText(commandId: string): string | undefined {
@@ -34,13 +30,13 @@ function CommandItem({ label, command, disabled }: { label: string; command: str
 }
 
 async function openRecent(path: string): Promise<void> {
-  const open = await laterExport<(path: string) => unknown>('project', 'openProjectFromPath');
-  if (open) await open(path);
+  const { openProjectFromPath } = await loadMenuDispatcher();
+  await openProjectFromPath(path);
 }
 
 function FileMenu() {
   const { t } = useLanguage();
-  const recent = useLaterStore<{ list?: RecentFileEntry[] }, RecentFileEntry[]>('recentFilesStore', (s) => s.list ?? EMPTY_LIST, EMPTY_LIST);
+  const recent = useStore(recentFilesStore, (s) => s.list);
   const loggedIn = useLaterStore<{ state?: { kind?: string } }, boolean>('authStateStore', (s) => s.state?.kind === 'logged-in', false);
   const k = (name: string) => t(`menu.fileMenu.${name}`);
   return (
@@ -58,7 +54,7 @@ function FileMenu() {
         <MenuItem
           label={k('clearRecent')}
           disabled={recent.length === 0}
-          onSelect={() => (laterStore<{ clearRecentFiles?: () => void }>('recentFilesStore')?.getState().clearRecentFiles?.())}
+          onSelect={() => recentFilesStore.getState().clearRecentFiles()}
         />
       </MenuSubmenu>
       <MenuSeparator />
@@ -153,9 +149,7 @@ export const viewActions = {
     EditorEngine.getInstance().setFov(PERSPECTIVE_FOV[strength]);
   },
   setTextSize(size: TextSize) {
-    const store = laterStore<{ setTextSize?: (s: TextSize) => void }>('annotationTextSizeStore');
-    if (!store) return;
-    store.getState().setTextSize?.(size);
+    annotationTextSizeStore.getState().setTextSize(size);
     editorStore.getState().setDirty(true);
   },
   toggleWalkthrough() {
@@ -196,7 +190,7 @@ function ViewMenu() {
   const coord = useStore(editorStore, (s) => s.coordSpace);
   const labels = useStore(editorStore, (s) => s.partsLabelDisplayMode);
   const outline = useStore(settingsStore, (s) => s.outlineEnabled);
-  const textSize = useLaterStore<{ textSize?: TextSize }, TextSize | null>('annotationTextSizeStore', (s) => s.textSize ?? null, null);
+  const textSize = useStore(annotationTextSizeStore, (s) => s.textSize);
   const walking = useStore(walkthroughStore, (s) => s.active);
   const k = (name: string) => t(`menu.viewMenu.${name}`);
   return (
@@ -214,7 +208,7 @@ function ViewMenu() {
           <MenuItem key={value} label={k(key)} checked={strength === value} onSelect={() => viewActions.setPerspective(value)} />
         ))}
       </MenuSubmenu>
-      <MenuSubmenu label={k('textSize')} disabled={textSize === null}>
+      <MenuSubmenu label={k('textSize')}>
         {TEXT_SIZES.map(([value, key]) => (
           <MenuItem key={value} label={k(key)} checked={textSize === value} onSelect={() => viewActions.setTextSize(value)} />
         ))}

@@ -50,10 +50,12 @@ import { PillRadioGroup } from '../foundation/PillRadioGroup';
 import { SplitButton, type SplitButtonItem } from '../foundation/SplitButton';
 import { ToolbarGroup } from '../foundation/ToolbarGroup';
 import { Tooltip } from '../foundation/Tooltip';
-import { editorStore, type PictureData, type ToolMode } from '../model/editorStore';
+import { editorStore, type ToolMode } from '../model/editorStore';
 import { layerStore } from '../model/layerStore';
 import { anyFolderColorMode } from '../model/layerTree';
 import { objectStore } from '../model/objectStore';
+import { IMAGE_EXTENSIONS } from '../project/fileDialogs';
+import { pickPicture, pictureFromFile } from '../project/pictureData';
 import { captureModeStore, runCommand, shortcutLabelFor, tooltipWithShortcut } from './commandRegistry';
 import { laterComponent, laterExport, laterStore, useLaterStore } from './laterModules';
 import { LaterSlot } from './LaterSlot';
@@ -62,6 +64,8 @@ import { useAppMode, useDisabledItems, useShortcutOverrides, useToolMode } from 
 import { viewLayoutStore } from './viewLayoutStore';
 
 const I = 16;
+// The file input offers the image types a picture may have.
+const PICTURE_ACCEPT = IMAGE_EXTENSIONS.map((e) => `.${e}`).join(',');
 
 function pictureFailed(error: unknown): void {
   console.error('Picture load failed:', error);
@@ -78,8 +82,6 @@ function usePicturePicker() {
       return;
     }
     try {
-      const pickPicture = await laterExport<() => Promise<PictureData | null>>('project', 'pickPicture');
-      if (!pickPicture) return;
       const picture = await pickPicture();
       if (picture) editorStore.getState().beginPicturePlacement(picture);
     } catch (error) {
@@ -91,14 +93,12 @@ function usePicturePicker() {
     event.target.value = ''; // the same file may be chosen again
     if (!file) return;
     try {
-      const pictureFromFile = await laterExport<(f: File) => Promise<PictureData>>('project', 'pictureFromFile');
-      if (!pictureFromFile) return;
       editorStore.getState().beginPicturePlacement(await pictureFromFile(file));
     } catch (error) {
       pictureFailed(error);
     }
   };
-  const element = <input ref={input} type="file" accept="image/*" hidden onChange={(e) => void onChange(e)} />;
+  const element = <input ref={input} type="file" accept={PICTURE_ACCEPT} hidden onChange={(e) => void onChange(e)} />;
   return { pick, element };
 }
 
@@ -112,7 +112,7 @@ const ADD_ITEMS: { key: ToolMode; name: string; command?: string; icon: ReactEle
   { key: 'addTextBoard', name: 'textBoard', command: 'add.textBoard', icon: <Type size={I} /> },
 ];
 
-function useDesignSections(pickPicture: () => void): ToolbarSection[] {
+function useDesignSections(onPickPicture: () => void): ToolbarSection[] {
   const { t } = useLanguage();
   const off = useDisabledItems();
   const tool = useToolMode();
@@ -129,7 +129,7 @@ function useDesignSections(pickPicture: () => void): ToolbarSection[] {
     tooltip: t(`toolbar.add.${item.name}Tip`),
     icon: item.icon,
     shortcut: item.command ? shortcutLabelFor(item.command) : undefined,
-    onSelect: () => (item.command ? void runCommand(item.command) : pickPicture()),
+    onSelect: () => (item.command ? void runCommand(item.command) : onPickPicture()),
   }));
 
   return [

@@ -13,6 +13,7 @@ import {
   Ruler,
 } from 'lucide-react';
 import { useStore } from 'zustand';
+import { annotationTextSizeStore } from '../annotations/annotationTextSizeStore';
 import { Button } from '../foundation/Button';
 import { useLanguage } from '../foundation/i18nContext';
 import { NumberField } from '../foundation/NumberField';
@@ -26,7 +27,6 @@ import { viewActions } from './AppMenuBar';
 import { formatKeyBinding, getCommandBinding, runCommand, toMacShortcutText } from './commandRegistry';
 import { EditorEngine } from '../viewport/EditorEngine';
 import { walkthroughStore } from '../viewport/walkthrough';
-import { useLaterStore } from './laterModules';
 import { useAppMode, useShortcutOverrides } from './useShellState';
 import { viewLayoutStore } from './viewLayoutStore';
 
@@ -155,11 +155,7 @@ export function ViewToolbar() {
   const coord = useStore(editorStore, (s) => s.coordSpace);
   const selectedCount = useStore(editorStore, (s) => s.selectedObjectIds.length);
   const outline = useStore(settingsStore, (s) => s.outlineEnabled);
-  const textSize = useLaterStore<{ textSize?: 'small' | 'medium' | 'large' }, 'small' | 'medium' | 'large' | null>(
-    'annotationTextSizeStore',
-    (s) => s.textSize ?? null,
-    null,
-  );
+  const textSize = useStore(annotationTextSizeStore, (s) => s.textSize);
   const walking = useStore(walkthroughStore, (s) => s.active);
   const { azimuth, polar } = useCameraAngles();
   useShortcutOverrides();
@@ -200,19 +196,17 @@ export function ViewToolbar() {
               tooltip: t(`view.perspectiveTip.${value}`, { fov: PERSPECTIVE_FOV[value] }),
             }))}
           />
-          {textSize !== null && (
-            <PillRadioGroup<'small' | 'medium' | 'large'>
-              label={t('view.textSize')}
-              ariaLabel={t('view.textSize')}
-              value={textSize}
-              onChange={viewActions.setTextSize}
-              options={(['small', 'medium', 'large'] as const).map((value) => ({
-                value,
-                label: t(`view.textSizeLabel.${value}`),
-                tooltip: t(`view.textSizeTip.${value}`),
-              }))}
-            />
-          )}
+          <PillRadioGroup<'small' | 'medium' | 'large'>
+            label={t('view.textSize')}
+            ariaLabel={t('view.textSize')}
+            value={textSize}
+            onChange={viewActions.setTextSize}
+            options={(['small', 'medium', 'large'] as const).map((value) => ({
+              value,
+              label: t(`view.textSizeLabel.${value}`),
+              tooltip: t(`view.textSizeTip.${value}`),
+            }))}
+          />
           <PillRadioGroup<CoordSpace>
             label={t('toolbar.group.coord')}
             ariaLabel={t('toolbar.group.coord')}

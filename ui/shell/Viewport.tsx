@@ -39,10 +39,9 @@ export function Viewport() {
     event.stopPropagation();
     const file = event.dataTransfer?.files?.[0];
     if (!file) return;
-    void projectDropSteps().then((steps) => {
-      if (steps) return openDroppedProject(file, steps);
-      console.warn('[Viewport] project files cannot be opened yet');
-    });
+    void projectDropSteps()
+      .then((steps) => openDroppedProject(file, steps))
+      .catch((error: unknown) => console.warn('[Viewport] project files cannot be opened:', error));
   };
 
   return (

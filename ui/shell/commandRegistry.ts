@@ -111,8 +111,11 @@ type MenuDispatcher = typeof import('../project/menuController');
 
 let dispatcher: Promise<MenuDispatcher> | null = null;
 
-// The dispatcher module loads on the first menu-like command, not with the registry.
-function loadDispatcher(): Promise<MenuDispatcher> {
+/**
+ * The dispatcher module and the document flows it holds. It loads on the first menu-like
+ * command (or the first document flow), not with the registry.
+ */
+export function loadMenuDispatcher(): Promise<MenuDispatcher> {
   dispatcher ??= import('../project/menuController').catch((error: unknown) => {
     dispatcher = null;
     throw error;
@@ -122,12 +125,12 @@ function loadDispatcher(): Promise<MenuDispatcher> {
 
 /** Starts loading the dispatcher ahead of the first menu action (after the first paint). */
 export function preloadMenuDispatcher(): void {
-  loadDispatcher().catch((error: unknown) => console.warn('[commands] menu-action dispatcher failed to load:', error));
+  loadMenuDispatcher().catch((error: unknown) => console.warn('[commands] menu-action dispatcher failed to load:', error));
 }
 
 function menuActionCommand(id: CommandMenuActionId): () => Promise<void> {
   return async () => {
-    const { handleMenuAction } = await loadDispatcher();
+    const { handleMenuAction } = await loadMenuDispatcher();
     await handleMenuAction(id);
   };
 }

@@ -1,6 +1,13 @@
 // The one place where the page's parts are joined, once, before the interface renders: the host
 // into the base layer, the 3D engine into the stores and the keyboard, and the user's keys into
 // the command registry.
+import { setImportCatalogTab } from '../catalog/ImportPartDialog';
+import { PartsCatalogTab } from '../catalog/onlineParts';
+import { buildPolygonPreview } from '../catalog/polygonPreview';
+// the annotation mesh builders register themselves with the model
+import '../annotations';
+import { linkDimensionTools } from '../annotations/dimensionToolLink';
+import { linkPlacementTools } from '../annotations/placementToolsLink';
 import { applyShortcutOverridesFromSettings, registerShortcutOverridesConsumer } from '../foundation/settingsStore';
 import { resolveStandardSize } from '../catalog/standardLookup';
 import type { AppMode } from '../model/appModeStore';
@@ -11,6 +18,7 @@ import { linkEdgeTools } from '../tools/edgeToolLink';
 import { Manipulator } from '../tools/Manipulator';
 import { linkManipulatorWheel } from '../tools/wheelLink';
 import { EditorEngine } from '../viewport/EditorEngine';
+import { PreviewSpace } from '../viewport/previewSpace';
 import { applyShortcutOverrides, runShortcutKeyEvent } from './commandRegistry';
 
 let composed: EditorEngine | null = null;
@@ -34,10 +42,18 @@ export function composeApplication(): EditorEngine {
   engine.setManipulator(manipulator);
   // the value balloon beside the hovered or dragged handle
   const balloon = linkManipulatorBalloon(engine, manipulator);
-  // wheel steps on a hovered handle, one undo step per series
-  linkManipulatorWheel(engine, manipulator, balloon.controller);
   // chamfers, roundings and end cuts in the edge tool mode
-  linkEdgeTools(engine, manipulator);
+  const edgeTools = linkEdgeTools(engine, manipulator);
+  // wheel steps on a hovered handle or edge-tool cone, one undo step per series
+  linkManipulatorWheel(engine, manipulator, balloon.controller, edgeTools.set);
+  // mesh parts chosen in the catalogue show in the placement preview
+  PreviewSpace.setPolygonBuilder(buildPolygonPreview);
+  // the import panel offers the online parts catalogue
+  setImportCatalogTab(PartsCatalogTab);
+  // dimensions by two points, by faces and in ordinate chains
+  linkDimensionTools(engine);
+  // the measure, protractor and screw tools, and the buttons under a selected screw
+  linkPlacementTools(engine);
   composed = engine;
   return engine;
 }

@@ -13,8 +13,8 @@ type AnyModule = Record<string, unknown>;
 // Stores are small and read during render, so they load with the shell.
 const storeModules = import.meta.glob<AnyModule>(
   [
-    '../project/recentFilesStore.ts',
     '../annotations/*Store.ts',
+    '!../annotations/annotationTextSizeStore.ts',
     '../account/*Store.ts',
     '../cutlist/*Store.ts',
     '../motion/*Store.ts',
@@ -72,8 +72,6 @@ export function useLaterStore<T, U>(name: string, selector: (state: T) => U, fal
 
 // Functions are loaded when first called (after the first paint).
 const functionModules = import.meta.glob<AnyModule>([
-  '../project/autoSave.ts',
-  '../catalog/userPartsPersistence.ts',
   '../paint/*.ts',
   '../cutlist/*.ts',
   '../welcome/*.ts',
@@ -121,7 +119,6 @@ const componentModules = import.meta.glob<AnyModule>([
   '../panels/DeflectionDialog.tsx',
   '../paint/PaintPanel.tsx',
   '../catalog/StandardPanel.tsx',
-  '../catalog/ImportPartDialog.tsx',
   '../motion/SnapAlbumPanel.tsx',
   '../motion/MovableSimulationPanel.tsx',
   '../cutlist/CutListView.tsx',

@@ -2,7 +2,7 @@
 import { t } from '../foundation/i18n';
 import { notify } from '../foundation/notify';
 import { dialogVisibilityStore } from '../project/dialogVisibilityStore';
-import { laterExport } from './laterModules';
+import { loadMenuDispatcher } from './commandRegistry';
 
 export interface LoadedProjectLike {
   project: unknown;
@@ -57,20 +57,13 @@ function failed(error: unknown): void {
   notify(t('dialog.fileOpenFailedReason', { reason }), { severity: 'error', duration: 0 });
 }
 
-type Fn<A extends unknown[], R> = (...args: A) => R;
-
-/** The project module's steps, or null while the project files are not built. */
-export async function projectDropSteps(): Promise<ProjectDropSteps | null> {
-  const [read, confirm, apply] = await Promise.all([
-    laterExport<Fn<[File], Promise<LoadedProjectLike>>>('project', 'readProjectFile'),
-    laterExport<Fn<['open'], Promise<boolean>>>('project', 'confirmSaveIfDirty'),
-    laterExport<Fn<[LoadedProjectLike], unknown>>('project', 'applyLoadedProject'),
-  ]);
-  if (!read || !confirm || !apply) return null;
+/** The project module's steps. */
+export async function projectDropSteps(): Promise<ProjectDropSteps> {
+  const { readProjectFile, confirmSaveIfDirty, applyLoadedProject } = await loadMenuDispatcher();
   return {
-    readProjectFile: read,
-    confirmSaveIfDirty: confirm,
-    applyLoadedProject: apply,
+    readProjectFile,
+    confirmSaveIfDirty,
+    applyLoadedProject,
     clearSaveTarget: () => dialogVisibilityStore.getState().setLastSavedPath(null),
   };
 }

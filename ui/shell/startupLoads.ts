@@ -1,22 +1,26 @@
 // The libraries the application root loads once it is on screen. Each load fails alone with its
 // warning; a load whose subsystem is not built yet is skipped.
+import { LOCAL_FONT_PREFIX } from '../annotations/annotationText';
 import { isDesktopHost } from '../platform/desktopHost';
 import { i18n, regionOf } from '../foundation/i18n';
 import { settingsStore } from '../foundation/settingsStore';
 import { editorStore, toolGuideText } from '../model/editorStore';
-import { userPartsStore, type UserPart } from '../catalog/userPartsStore';
+import { loadUserParts as loadUserPartFiles } from '../catalog/userPartsPersistence';
+import { userPartsStore } from '../catalog/userPartsStore';
 import { loadUserSets } from '../catalog/standardPersistence';
 import { standardSetStore } from '../catalog/standardSetStore';
 import { PRESET_STANDARD_SET_IDS } from '../catalog/standardTypes';
 import { dialogVisibilityStore } from '../project/dialogVisibilityStore';
+import { ensureUserDocumentsDir } from '../project/projectFile';
 import { EditorEngine } from '../viewport/EditorEngine';
+import { loadMenuDispatcher } from './commandRegistry';
 import { cliFileArgument, getCliMatches } from './hostWindow';
 import { laterExport, laterStore } from './laterModules';
 
 type Alive = () => boolean;
 type AnyFn = (...args: never[]) => unknown;
 
-export const LOCAL_FONT_PREFIX = 'local:';
+export { LOCAL_FONT_PREFIX };
 
 async function callLater<F extends AnyFn>(folder: string, name: string, ...args: Parameters<F>): Promise<{ found: boolean; value?: Awaited<ReturnType<F>> }> {
   const fn = await laterExport<F>(folder, name);
@@ -29,7 +33,7 @@ function syncStandardSet(): void {
 }
 
 export async function ensureDocumentsFolder(): Promise<void> {
-  await callLater('project', 'ensureUserDocumentsDir');
+  await ensureUserDocumentsDir();
 }
 
 export async function loadDiagramFonts(): Promise<void> {
@@ -74,9 +78,9 @@ export function installLanguageListener(): () => void {
 
 export async function loadUserParts(alive: Alive): Promise<void> {
   try {
-    const result = await callLater<() => Promise<UserPart[]>>('catalog', 'loadUserParts');
-    if (!alive() || !result.found || !result.value?.length) return;
-    userPartsStore.getState().restoreParts(result.value);
+    const parts = await loadUserPartFiles();
+    if (!alive() || parts.length === 0) return;
+    userPartsStore.getState().restoreParts(parts);
   } catch (error) {
     console.warn('[App] ユーザー取り込みパーツの読み込みに失敗:', error);
   }
@@ -118,7 +122,8 @@ export async function openCommandLineProject(alive: Alive): Promise<void> {
     const path = cliFileArgument(await getCliMatches());
     if (!alive() || !path) return;
     dialogVisibilityStore.getState().closeWelcome();
-    await callLater<(path: string) => Promise<unknown>>('project', 'openProjectFromPath', path);
+    const { openProjectFromPath } = await loadMenuDispatcher();
+    await openProjectFromPath(path);
   } catch (error) {
     console.warn('[App] 起動時ファイル引数の処理に失敗:', error);
   }

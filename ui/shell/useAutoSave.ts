@@ -5,24 +5,15 @@ import { isDesktopHost } from '../platform/desktopHost';
 import { settingsStore } from '../foundation/settingsStore';
 import { editorStore } from '../model/editorStore';
 import { objectStore } from '../model/objectStore';
+import { writeAutoSave } from '../project/autoSave';
 import { dialogVisibilityStore } from '../project/dialogVisibilityStore';
-import { laterExport } from './laterModules';
 
 export const AUTOSAVE_INDICATOR_MIN_MS = 600;
 
-type WriteAutoSave = (
-  objects: unknown[],
-  lastSavedPath: string | null,
-  nowMs: number,
-  maxGenerations: number,
-  maxBytes: number,
-  lastFingerprint: string | null,
-  onStart: () => void,
-) => Promise<string | null>;
-
 const wait = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 
-export function useAutoSave(): void {
+/** `write` is the backup writer (tests give one over their own document parts). */
+export function useAutoSave(write: typeof writeAutoSave = writeAutoSave): void {
   const enabled = useStore(settingsStore, (s) => s.autoSaveEnabled);
   const minutes = useStore(settingsStore, (s) => s.autoSaveIntervalMin);
   const fingerprint = useRef<string | null>(null);
@@ -35,12 +26,10 @@ export function useAutoSave(): void {
       running.current = true;
       let startedAt: number | null = null;
       try {
-        const write = await laterExport<WriteAutoSave>('project', 'writeAutoSave');
-        if (typeof write !== 'function') return;
         const settings = settingsStore.getState();
         const path = dialogVisibilityStore.getState().lastSavedPath;
-        fingerprint.current = await write(
-          objectStore.getState().objects.map((m) => m.toPlain()),
+        const result = await write(
+          objectStore.getState().objects,
           path,
           Date.now(),
           settings.autoSaveMaxGenerations,
@@ -51,6 +40,7 @@ export function useAutoSave(): void {
             editorStore.getState().setAutoSaving(true);
           },
         );
+        fingerprint.current = result.fingerprint;
       } catch (error) {
         console.warn('[App] auto-save failed', error);
       } finally {
@@ -64,5 +54,5 @@ export function useAutoSave(): void {
     };
     const timer = setInterval(() => void tick(), minutes * 60 * 1000);
     return () => clearInterval(timer);
-  }, [enabled, minutes]);
+  }, [enabled, minutes, write]);
 }

@@ -23,7 +23,7 @@ import type {
 import { AxisArrowHandle, disposeTree } from './gizmoParts';
 import { ResizeGizmo, type ArrowHandleLike } from './ResizeGizmo';
 import { ProtractorAngleHandle } from './ProtractorAngleHandle';
-import { GIZMO_LAYER, SLOT_LABELS, screenConstantScale, slotOf } from './gizmoMath';
+import { GIZMO_LAYER, SLOT_LABELS, scaleToScreen, slotOf } from './gizmoMath';
 import { LOCATE_MIN_LENGTH, ManiLocateCubes } from './maniLocateCubes';
 import { MOVE_BALLOON_POINTS, MoveGizmo, PLANE_BALLOON_POINTS, PlaneMoveGizmo } from './moveGizmo';
 import { RotationAnimQueue } from './quarterTurnQueue';
@@ -118,6 +118,13 @@ export class Manipulator implements ManipulatorPort {
     this.attached = false;
   }
 
+  /** The location cubes stay on a part that moves (hidden during the drag, they show again there). */
+  refreshRefPosition(locate: LocateContext | null): void {
+    if (!this.cubesWanted || !locate) return;
+    this.cubes.group.position.copy(locate.meshCenter);
+    this.cubes.group.updateMatrixWorld(true);
+  }
+
   private hideAll(): void {
     this.move.hide();
     this.plane.hide();
@@ -130,11 +137,11 @@ export class Manipulator implements ManipulatorPort {
 
   update(camera: Camera): void {
     if (this.move.visible) {
-      this.move.group.scale.setScalar(screenConstantScale(camera, this.move.group.position));
+      scaleToScreen(this.move.group, camera, 1);
       this.move.hideFaceOn(camera);
     }
-    if (this.plane.visible) this.plane.group.scale.setScalar(screenConstantScale(camera, this.plane.group.position));
-    if (this.rotation.visible) this.rotation.group.scale.setScalar(screenConstantScale(camera, this.rotation.group.position, 1.2));
+    if (this.plane.visible) scaleToScreen(this.plane.group, camera, 1);
+    if (this.rotation.visible) scaleToScreen(this.rotation.group, camera, 1.2);
     if (this.resize.group.visible) this.resize.updateScale(camera);
     this.cubes.updateScale(camera);
     this.queue.tick();

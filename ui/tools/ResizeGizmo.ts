@@ -157,11 +157,10 @@ export class ResizeGizmo {
   }
 
   /** Where a handle sits in the object's frame (metres, unscaled). */
-  getHandleLocalPosition(direction: ResizeDirection): Vector3 {
-    const axis = resizeAxisOf(direction);
-    const local = new Vector3();
-    local[axis] = (resizeSideOf(direction) * this.size[axis]) / 2;
-    return local;
+  getHandleLocalPosition(direction: ResizeDirection, target = new Vector3()): Vector3 {
+    // named fields: a number read or written by a computed key may be boxed on the heap each frame
+    const half = resizeSideOf(direction) / 2;
+    return resizeAxisOf(direction) === 'x' ? target.set(half * this.size.x, 0, 0) : target.set(0, 0, half * this.size.z);
   }
 
   dispose(): void {
@@ -180,11 +179,14 @@ export class ResizeGizmo {
     return FACE_DIRECTIONS[direction].clone().applyQuaternion(this.rotation);
   }
 
+  // Runs every frame: no iterator, entry or vector is made.
   private placeArrows(): void {
     const scale = this.group.scale.x || 1;
-    for (const [direction, arrow] of this.arrows) {
+    for (let i = 0; i < RESIZE_DIRECTIONS.length; i++) {
+      const direction = RESIZE_DIRECTIONS[i];
+      const arrow = this.arrows.get(direction)!;
       arrow.object.visible = this.config.visibleHandles[direction];
-      arrow.object.position.copy(this.getHandleLocalPosition(direction)).divideScalar(scale);
+      this.getHandleLocalPosition(direction, arrow.object.position).divideScalar(scale);
     }
   }
 

@@ -11,7 +11,7 @@ import {
 import type { SlantCut, SlantCutAxis, Vec3 } from '../model/types';
 import { SELECTED_EDGE_COLOR } from './edgeCutRules';
 import {
-  CONE_A_COLOR, CONE_B_COLOR, CONE_HEIGHT, CONE_HOVER_COLOR, disposeTree, gizmoScale, HIGHLIGHT_RENDER_ORDER, isLengthInputChar,
+  CONE_A_COLOR, CONE_B_COLOR, CONE_HEIGHT, CONE_HOVER_COLOR, gizmoScale, HIGHLIGHT_RENDER_ORDER, isLengthInputChar,
   makeCone, makeScreenLines, pointCone, pointerRaycaster, setConeColor, setLineResolution, setLineSegments,
 } from './edgeToolParts';
 import type {
@@ -21,6 +21,7 @@ import {
   type ConeSide, endAngles, mergeSlantCut, type SlantCrossSection, slantAngleAtPoint, slantAxesOf, type SlantCutChange,
   slantCutChange, snapSlantAngle, typedSlantAngle, wheelSlantAngle,
 } from './slantCutRules';
+import { ConeToolBase } from './coneToolBase';
 
 export interface SlantPart extends EdgeToolPart {
   slantCuts: readonly SlantCut[];
@@ -111,18 +112,20 @@ export function slantGuideSegments(end: number, size: Vec3, cut: SlantCut | null
 
 const coneKey = (axis: SlantCutAxis, side: ConeSide) => `${axis}:${side}`;
 
-export class SlantCutTool implements EdgeTool {
-  readonly object = new Group();
-  private readonly frame = new Group();
-  private part: SlantPart | null = null;
+/** The end's face on its present cut plane, in the part's frame: the end highlights' fill. */
+export function slantEndFillGeometry(size: Vec3, cuts: readonly SlantCut[], crossSection: SlantCrossSection, end: number): BufferGeometry {
+  const clamped = clampSlantCuts(cuts, size);
+  if (crossSection === 'sheet') return buildSheetEndOverlayGeometry(size, clamped, end);
+  return buildEndCapOverlayGeometry(size, crossSection === 'circle' ? 'circle' : 'rect', findSlantCut(clamped, end), end);
+}
+
+type SlantCone = { axis: SlantCutAxis; side: ConeSide };
+
+export class SlantCutTool extends ConeToolBase<SlantCone, SlantCone, SlantPart> implements EdgeTool {
   private cuts: SlantCut[] = [];
   private end = 0;
   private hoverEnd: number | null = null;
-  private scale = 1;
   private readonly cones = new Map<string, Group>();
-  private hovered: { axis: SlantCutAxis; side: ConeSide } | null = null;
-  private drag: { axis: SlantCutAxis; side: ConeSide } | null = null;
-  private editing: { field: EdgeValueField; text: string; selectAll: boolean } | null = null;
   private readonly guideA = makeScreenLines(CONE_A_COLOR, 2, 0.9);
   private readonly guideB = makeScreenLines(CONE_B_COLOR, 2, 0.9);
   private readonly selectedOutline = makeScreenLines(SELECTED_EDGE_COLOR, 6, 0.95);
@@ -132,8 +135,7 @@ export class SlantCutTool implements EdgeTool {
   onSlantCutChange: ((change: SlantCutChange, phase: EdgeEditPhase) => void) | null = null;
 
   constructor(private readonly hooks: EdgeToolHooks = {}) {
-    this.object.visible = false;
-    this.object.add(this.frame);
+    super();
     for (const axis of ['y', 'xz'] as const) {
       for (const side of [1, -1] as const) {
         const cone = makeCone(axis === 'y' ? CONE_A_COLOR : CONE_B_COLOR);
@@ -152,10 +154,6 @@ export class SlantCutTool implements EdgeTool {
     this.selectedFill = fill(SELECTED_EDGE_COLOR, 0.2);
     this.hoverFill = fill(HOVER_END_COLOR, 0.3);
     this.frame.add(this.guideA, this.guideB, this.selectedOutline, this.selectedFill, this.hoverFill);
-  }
-
-  isVisible(): boolean {
-    return this.object.visible;
   }
 
   /** Shows the tool; selects the end of the first cut, else end 0. */
@@ -177,25 +175,13 @@ export class SlantCutTool implements EdgeTool {
   }
 
   private place(part: SlantPart): void {
-    this.part = { ...part, size: { ...part.size }, slantCuts: [...part.slantCuts] };
+    this.placeFrame({ ...part, size: { ...part.size }, slantCuts: [...part.slantCuts] });
     this.cuts = part.slantCuts.map((c) => ({ ...c }));
-    this.frame.position.set(part.position.x, part.position.y, part.position.z);
-    this.frame.quaternion.set(part.quaternion.x, part.quaternion.y, part.quaternion.z, part.quaternion.w);
-    this.frame.updateMatrixWorld(true);
-    this.object.visible = true;
   }
 
   private endExists(end: number): boolean {
     if (!this.part) return false;
     return end === 0 || end === 1 || (this.part.crossSection === 'sheet' && (end === 2 || end === 3));
-  }
-
-  hide(): void {
-    this.object.visible = false;
-    this.part = null;
-    this.drag = null;
-    this.hovered = null;
-    this.editing = null;
   }
 
   selectedEnd(): number {
@@ -257,12 +243,10 @@ export class SlantCutTool implements EdgeTool {
     const size = part.size;
     const clamped = clampSlantCuts(this.cuts, size);
     const cut = findSlantCut(clamped, end);
+    const fill = slantEndFillGeometry(size, this.cuts, part.crossSection, end);
     if (part.crossSection === 'sheet') {
       const seg = sheetEndSegment(size, clamped, end);
-      return {
-        fill: buildSheetEndOverlayGeometry(size, clamped, end),
-        outline: seg ? [new Vector3(seg.a.x, 0, seg.a.z), new Vector3(seg.b.x, 0, seg.b.z)] : [],
-      };
+      return { fill, outline: seg ? [new Vector3(seg.a.x, 0, seg.a.z), new Vector3(seg.b.x, 0, seg.b.z)] : [] };
     }
     const shape = part.crossSection === 'circle' ? 'circle' : 'rect';
     const z = (x: number, y: number) => (cut ? slantPlaneZ(x, y, size, cut) : end === 0 ? size.z / 2 : -size.z / 2);
@@ -280,7 +264,7 @@ export class SlantCutTool implements EdgeTool {
     for (const p of ring) p.z = z(p.x, p.y);
     const outline: Vector3[] = [];
     ring.forEach((p, i) => outline.push(p, ring[(i + 1) % ring.length]));
-    return { fill: buildEndCapOverlayGeometry(size, shape, cut, end), outline };
+    return { fill, outline };
   }
 
   private refreshHighlights(): void {
@@ -306,7 +290,7 @@ export class SlantCutTool implements EdgeTool {
     for (const l of [this.guideA, this.guideB, this.selectedOutline]) setLineResolution(l, width, height);
   }
 
-  private paintCones(): void {
+  protected paintCones(): void {
     const active = this.drag ?? this.hovered;
     for (const [key, cone] of this.cones) {
       const { axis } = cone.userData.slantCone as { axis: SlantCutAxis };
@@ -352,19 +336,6 @@ export class SlantCutTool implements EdgeTool {
     let angle = slantAngleAtPoint(this.end, drag.axis, hit, this.part.size, current, drag.side);
     if (pointer.shift !== true) angle = snapSlantAngle(angle);
     this.apply(drag.axis, angle, 'live');
-  }
-
-  onMouseUp(): void {
-    this.drag = null;
-    this.paintCones();
-  }
-
-  isDragging(): boolean {
-    return this.drag !== null;
-  }
-
-  isHoveringCone(): boolean {
-    return this.hovered !== null;
   }
 
   hoveredCone(): { axis: SlantCutAxis; side: ConeSide } | null {
@@ -452,8 +423,4 @@ export class SlantCutTool implements EdgeTool {
     return { anchor: this.frame.localToWorld(anchor), buttons: [], fields, editing: this.editing ? { ...this.editing } : null };
   }
 
-  dispose(): void {
-    this.object.removeFromParent();
-    disposeTree(this.object);
-  }
 }

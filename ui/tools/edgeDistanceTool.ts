@@ -1,6 +1,6 @@
 // What the box edge tool and the rim tool share: two cones that drag the distances
 // A and B, the mode buttons, the value label with its text fields, wheel steps.
-import { type Camera, Group, Vector3 } from 'three';
+import { type Camera, Vector3 } from 'three';
 import { evaluateLengthExpression } from '../foundation/lengthExpression';
 import { formatLength, parseLength } from '../foundation/units';
 import type { EdgeCut, EdgeCutMode } from '../model/types';
@@ -9,13 +9,14 @@ import {
   type EdgeCutValues, isEdgeModeEnabled, switchEdgeMode,
 } from './edgeCutRules';
 import {
-  CONE_A_COLOR, CONE_B_COLOR, CONE_HOVER_COLOR, coneDragAmount, disposeTree, gizmoScale, isLengthInputChar, makeCone,
+  CONE_A_COLOR, CONE_B_COLOR, CONE_HOVER_COLOR, coneDragAmount, gizmoScale, isLengthInputChar, makeCone,
   pointCone, pointerRaycaster, setConeColor,
 } from './edgeToolParts';
 import type {
   EdgeEditPhase, EdgeTool, EdgeToolPart, EdgeToolPointer, EdgeToolPress, EdgeValueField, EdgeValueLabelView,
 } from './edgeToolTypes';
 import type { Raycaster } from 'three';
+import { ConeToolBase } from './coneToolBase';
 
 export interface ConePlacement {
   /** The tip, in the part's frame. */
@@ -44,26 +45,19 @@ export function keepBevel(next: EdgeCutValues, current: EdgeCutValues): EdgeCutV
   return next.mode === 'chamfer45' && current.mode === 'chamfer45' ? { ...next, bevelDeg: current.bevelDeg } : next;
 }
 
-export abstract class EdgeDistanceTool implements EdgeTool {
-  readonly object = new Group();
-  /** Follows the part's placement; everything of the tool on the part is below it. */
-  protected readonly frame = new Group();
-  protected part: EdgeToolPart | null = null;
+type ConeDrag = { cone: EdgeCone; pixel: { x: number; y: number }; value: number };
+
+export abstract class EdgeDistanceTool extends ConeToolBase<EdgeCone, ConeDrag, EdgeToolPart> implements EdgeTool {
   protected values: EdgeCutValues;
   protected readonly coneA = makeCone(CONE_A_COLOR);
   protected readonly coneB = makeCone(CONE_B_COLOR);
-  protected scale = 1;
-  private hovered: EdgeCone | null = null;
-  private drag: { cone: EdgeCone; pixel: { x: number; y: number }; value: number } | null = null;
-  private editing: { field: EdgeValueField; text: string; selectAll: boolean } | null = null;
 
   protected abstract readonly kind: 'box' | 'rim';
   protected abstract readonly modeButtons: readonly { mode: EdgeCutMode; labelKey: string }[];
 
   protected constructor(defaultMode: EdgeCutMode) {
+    super();
     this.values = { mode: defaultMode, faceADist: 0, faceBDist: 0, bevelDeg: DEFAULT_BEVEL_DEG };
-    this.object.visible = false;
-    this.object.add(this.frame);
     this.frame.add(this.coneA, this.coneB);
   }
 
@@ -82,28 +76,12 @@ export abstract class EdgeDistanceTool implements EdgeTool {
   protected abstract pressPicks(raycaster: Raycaster, pointer: EdgeToolPointer): EdgeToolPress;
   protected abstract refreshHighlights(): void;
 
-  isVisible(): boolean {
-    return this.object.visible;
-  }
-
-  hide(): void {
-    this.object.visible = false;
-    this.part = null;
-    this.drag = null;
-    this.hovered = null;
-    this.editing = null;
-  }
-
   currentValues(): EdgeCutValues {
     return { ...this.values };
   }
 
   protected placePart(part: EdgeToolPart): void {
-    this.part = { ...part, position: { ...part.position }, quaternion: { ...part.quaternion }, size: { ...part.size } };
-    this.frame.position.set(part.position.x, part.position.y, part.position.z);
-    this.frame.quaternion.set(part.quaternion.x, part.quaternion.y, part.quaternion.z, part.quaternion.w);
-    this.frame.updateMatrixWorld(true);
-    this.object.visible = true;
+    this.placeFrame({ ...part, position: { ...part.position }, quaternion: { ...part.quaternion }, size: { ...part.size } });
   }
 
   protected placeCones(): void {
@@ -138,7 +116,7 @@ export abstract class EdgeDistanceTool implements EdgeTool {
     return o === this.coneA ? 'A' : o === this.coneB ? 'B' : null;
   }
 
-  private paintCones(): void {
+  protected paintCones(): void {
     const active = this.drag?.cone ?? this.hovered;
     setConeColor(this.coneA, active === 'A' ? CONE_HOVER_COLOR : CONE_A_COLOR);
     setConeColor(this.coneB, active === 'B' ? CONE_HOVER_COLOR : CONE_B_COLOR);
@@ -178,19 +156,6 @@ export abstract class EdgeDistanceTool implements EdgeTool {
     const limit = drag.cone === 'A' ? max.a : max.b;
     const v = Math.max(0, Math.min(limit, drag.value + amount));
     this.setValue(drag.cone, v, 'live');
-  }
-
-  onMouseUp(): void {
-    this.drag = null;
-    this.paintCones();
-  }
-
-  isDragging(): boolean {
-    return this.drag !== null;
-  }
-
-  isHoveringCone(): boolean {
-    return this.hovered !== null;
   }
 
   hoveredCone(): EdgeCone | null {
@@ -289,8 +254,4 @@ export abstract class EdgeDistanceTool implements EdgeTool {
     };
   }
 
-  dispose(): void {
-    this.object.removeFromParent();
-    disposeTree(this.object);
-  }
 }

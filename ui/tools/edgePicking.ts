@@ -28,6 +28,45 @@ export function nearestBoxEdgeIndex(a: Vec3, b: Vec3, size: Vec3): number {
   return best;
 }
 
+/** The box edge within `tolerance` metres of a local point (nearest first), or -1. */
+export function boxEdgeNear(local: Vec3, size: Vec3, tolerance: number): number {
+  let best = -1;
+  let bestDistance = tolerance;
+  const p = new Vector3();
+  const along = new Vector3();
+  const at = new Vector3(local.x, local.y, local.z);
+  for (let i = 0; i < 12; i++) {
+    const [a, b] = boxEdgeEndpoints(i, size)!;
+    p.set(a.x, a.y, a.z);
+    along.set(b.x - a.x, b.y - a.y, b.z - a.z);
+    const t = Math.min(1, Math.max(0, at.clone().sub(p).dot(along) / along.lengthSq()));
+    const d = at.distanceTo(p.addScaledVector(along, t));
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = i;
+    }
+  }
+  return best;
+}
+
+/** The box face (0 +x, 1 −x, 2 +y, 3 −y, 4 +z, 5 −z) whose plane lies nearest a local point. */
+export function boxFaceAt(local: Vec3, size: Vec3): number {
+  const gaps = [
+    Math.abs(size.x / 2 - Math.abs(local.x)), Math.abs(size.y / 2 - Math.abs(local.y)), Math.abs(size.z / 2 - Math.abs(local.z)),
+  ];
+  const axis = gaps.indexOf(Math.min(...gaps));
+  const component = axis === 0 ? local.x : axis === 1 ? local.y : local.z;
+  return axis * 2 + (component >= 0 ? 0 : 1);
+}
+
+/** The given box edges as segments in the part's frame. */
+export function boxEdgeSegments(indices: readonly number[], size: Vec3): [Vector3, Vector3][] {
+  return indices.flatMap((i) => {
+    const ends = boxEdgeEndpoints(i, size);
+    return ends ? [[new Vector3(ends[0].x, ends[0].y, ends[0].z), new Vector3(ends[1].x, ends[1].y, ends[1].z)] as [Vector3, Vector3]] : [];
+  });
+}
+
 /** The rim on the side of a hit point: rim 0 for local z ≥ 0, else rim 1. */
 export function rimAtLocalPoint(p: Vec3): 0 | 1 {
   return p.z >= 0 ? 0 : 1;

@@ -1,19 +1,22 @@
 // Joins the edge tools to the engine's `edge` tool mode: the tool of the primary
-// selection is shown on it, pointer, wheel and typed input reach it, its value label
-// floats over the canvas, and leaving the mode takes it away.
-import { Raycaster, Vector2, Vector3, type Camera, type Mesh, type Object3D } from 'three';
-import { boxEdgeEndpoints, boxFaceEdgeIndices } from '../geometry/halfSpaceSolid';
+// selection is shown on it, presses, hover, frames, wheel and typed input reach it,
+// its value label floats over the canvas, and leaving the mode takes it away.
+import { Vector2, type Camera, type Object3D, type Vector3 } from 'three';
+import { boxFaceEdgeIndices } from '../geometry/halfSpaceSolid';
 import { editorStore } from '../model/editorStore';
 import { objectStore, selectedPlainsPrimaryFirst } from '../model/objectStore';
 import type { ObjectPlain, SlantCut } from '../model/types';
 import type { RendererLike } from '../viewport/platform';
 import type { PressToolHooks } from '../viewport/viewSelection';
-import { rimAtLocalPoint, slantEndAtRay } from './edgePicking';
+import { collectBoxEdgesInRect, planFramedEdgeSelection, type FramedEdge } from './edgeFrameSelection';
+import { boxEdgeNear, boxEdgeSegments, boxFaceAt, nearestBoxEdgeIndex, rimAtLocalPoint } from './edgePicking';
+import { EdgeScenePicks, type PartHit } from './edgeScenePicks';
 import { EdgeToolSet, edgeToolKindOf, slantSectionOf } from './edgeToolSet';
 import type { EdgeToolPointer } from './edgeToolTypes';
 import { EdgeValueLabel } from './edgeValueLabel';
-import { CanvasHoverFollower } from './canvasHoverFollower';
 import type { Manipulator } from './Manipulator';
+import type { HoverPickOptions, HoverTarget } from './pickHover';
+import { SlantHoverOverlay } from './slantHoverOverlay';
 
 /** A press this near a box edge (metres) selects it. */
 export const EDGE_CLICK_TOLERANCE = 0.01;
@@ -28,37 +31,70 @@ export interface EdgeToolEngine {
   readonly selection: { setPressToolHooks(hooks: PressToolHooks): void };
   getActiveCamera(): Camera;
   getMesh(id: string): Object3D | null;
+  selectObject(id: string): void;
   addFrameHook(hook: (time: number, camera: Camera) => void): () => void;
-  /** Undo, redo and unmount end the edge tools' wheel series first. */
-  addWheelEditCommitter(commit: () => void): () => void;
+  /** Ends the engine's pending wheel series (its steps on the cones included) as one undo step. */
+  commitPendingWheelEdit(): void;
+  /** Picks the hover target at the pointer and shows it as the hover marker. */
+  showHoverTarget(ndc: { x: number; y: number }, width: number, height: number, options: HoverPickOptions): HoverTarget | null;
+  /** Shows world segments as the hover marker (face edges, framed edges). */
+  showHoverSegments(segments: readonly [Vector3, Vector3][]): void;
+  hideHoverMarker(): void;
 }
 
 export interface EdgeToolLink {
   readonly set: EdgeToolSet;
   readonly label: EdgeValueLabel;
+  readonly overlay: SlantHoverOverlay;
   dispose(): void;
 }
 
 const inEdgeMode = () => editorStore.getState().toolMode === 'edge';
 
+const plainOf = (id: string): ObjectPlain | null => objectStore.getState().objects.find((o) => o.id === id)?.toPlain() ?? null;
+
+/** Hover picks edges of the parts with edge or rim tools only. */
+const EDGE_HOVER_OPTIONS: HoverPickOptions = {
+  includeEdges: true,
+  includeVertices: false,
+  edgeObjectFilter: (id) => {
+    const type = objectStore.getState().objects.find((o) => o.id === id)?.type;
+    const kind = type ? edgeToolKindOf(type) : null;
+    return kind === 'box' || kind === 'rim';
+  },
+};
+
 export function linkEdgeTools(engine: EdgeToolEngine, manipulator: Manipulator | null): EdgeToolLink {
   let dirty = true;
-  const set = new EdgeToolSet({ store: () => objectStore.getState(), onChanged: () => (dirty = true) });
+  const set = new EdgeToolSet({
+    store: () => objectStore.getState(),
+    onChanged: () => (dirty = true),
+    endWheelSeries: () => engine.commitPendingWheelEdit(),
+  });
   for (const o of set.objects()) engine.stage.scene.add(o);
+  const overlay = new SlantHoverOverlay();
+  engine.stage.scene.add(overlay.mesh);
   const label = new EdgeValueLabel(set);
   const size = new Vector2();
-  const raycaster = new Raycaster();
+  const picks = new EdgeScenePicks((id) => engine.getMesh(id));
 
-  const pointerOf = (e: MouseEvent): EdgeToolPointer | null => {
+  /** Canvas size in CSS pixels, or null before the canvas has one. */
+  const canvasSize = (): { width: number; height: number } | null => {
     const renderer = engine.renderer;
     if (!renderer) return null;
-    const r = renderer.domElement.getBoundingClientRect();
     const { x: width, y: height } = renderer.getSize(size);
-    if (!(width > 0 && height > 0)) return null;
+    return width > 0 && height > 0 ? { width, height } : null;
+  };
+
+  const pointerOf = (e: MouseEvent): EdgeToolPointer | null => {
+    const box = canvasSize();
+    if (!box) return null;
+    const r = engine.renderer!.domElement.getBoundingClientRect();
     const pixel = { x: e.clientX - r.left, y: e.clientY - r.top };
     const camera = engine.getActiveCamera();
     camera.updateMatrixWorld();
-    return { ndc: { x: (pixel.x / width) * 2 - 1, y: 1 - (pixel.y / height) * 2 }, pixel, camera, width, height, shift: e.shiftKey };
+    const ndc = { x: (pixel.x / box.width) * 2 - 1, y: 1 - (pixel.y / box.height) * 2 };
+    return { ndc, pixel, camera, width: box.width, height: box.height, shift: e.shiftKey };
   };
 
   // the tool follows the primary selection while the mode is on
@@ -69,106 +105,173 @@ export function linkEdgeTools(engine: EdgeToolEngine, manipulator: Manipulator |
   };
   const unsubscribe = [objectStore.subscribe(() => (dirty = true)), editorStore.subscribe(() => (dirty = true))];
 
-  const rayAt = (pointer: EdgeToolPointer) => {
-    raycaster.setFromCamera(new Vector2(pointer.ndc.x, pointer.ndc.y), pointer.camera);
-    return raycaster;
+  /** Another part becomes the selection and its tool is shown at once, for the same press to pick on it. */
+  const selectPart = (id: string) => {
+    set.box.clearRemoteSelections();
+    overlay.clear();
+    engine.selectObject(id);
+    sync();
   };
 
-  /** The nearest visible part surface under the ray (outlines and labels do not count). */
-  const partUnder = (skip: string | null = null): { object: ObjectPlain; mesh: Object3D; point: Vector3; distance: number } | null => {
-    let best: { object: ObjectPlain; mesh: Object3D; point: Vector3; distance: number } | null = null;
-    for (const o of objectStore.getState().objects) {
-      if (o.id === skip || !o.visible) continue;
-      const mesh = engine.getMesh(o.id);
-      if (!mesh || !mesh.visible) continue;
-      const hit = raycaster.intersectObject(mesh, true).find((h) => (h.object as Mesh).isMesh === true);
-      if (hit && (!best || hit.distance < best.distance)) best = { object: o.toPlain(), mesh, point: hit.point, distance: hit.distance };
-    }
-    return best;
+  const slantPartOf = (plain: ObjectPlain) => ({
+    id: plain.id,
+    size: plain.size,
+    slantCuts: (plain as { slantCuts?: SlantCut[] }).slantCuts ?? [],
+    crossSection: slantSectionOf(plain.type)!,
+  });
+
+  /** A press on an end-cut part takes the press: it becomes the selection and its end under the pointer is picked. */
+  const tryHandleSlantEndMouseDown = (hit: PartHit, primaryId: string | undefined): boolean => {
+    const end = picks.resolveSlantEndOnMesh(hit.object, hit.mesh);
+    if (hit.object.id !== primaryId) selectPart(hit.object.id);
+    if (end !== null && set.activeKind() === 'slant') set.slant.selectEndByIndex(end);
+    return true;
   };
 
-  /** The end of the primary end-cut part under the ray, unless another part covers it. */
-  const slantEndUnder = (primary: ObjectPlain, mesh: Object3D): number | null => {
-    const section = slantSectionOf(primary.type);
-    if (!section) return null;
-    const cuts = (primary as { slantCuts?: SlantCut[] }).slantCuts ?? [];
-    const localRay = raycaster.ray.clone().applyMatrix4(mesh.matrixWorld.clone().invert());
-    const end = slantEndAtRay(localRay, primary.size, section, cuts);
-    if (!end) return null;
-    const at = mesh.localToWorld(localRay.at(end.distance, new Vector3()));
-    const cover = partUnder(primary.id);
-    return cover && cover.distance < raycaster.ray.origin.distanceTo(at) ? null : end.end;
-  };
-
-  /** The box edge within reach of a local point, or -1. */
-  const boxEdgeNear = (local: Vector3, partSize: ObjectPlain['size']): number => {
-    let best = -1;
-    let bestDistance = EDGE_CLICK_TOLERANCE;
-    for (let i = 0; i < 12; i++) {
-      const ends = boxEdgeEndpoints(i, partSize);
-      if (!ends) continue;
-      const [p, q] = ends.map((v) => new Vector3(v.x, v.y, v.z));
-      const along = q.clone().sub(p);
-      const t = Math.min(1, Math.max(0, local.clone().sub(p).dot(along) / along.lengthSq()));
-      const d = local.distanceTo(p.clone().addScaledVector(along, t));
-      if (d < bestDistance) {
-        bestDistance = d;
-        best = i;
-      }
-    }
-    return best;
-  };
-
-  /** The box face (+x, -x, +y, -y, +z, -z) whose plane lies nearest a local point. */
-  const boxFaceAt = (local: Vector3, partSize: ObjectPlain['size']): number => {
-    const gaps = [
-      partSize.x / 2 - Math.abs(local.x), partSize.y / 2 - Math.abs(local.y), partSize.z / 2 - Math.abs(local.z),
-    ].map(Math.abs);
-    const axis = gaps.indexOf(Math.min(...gaps));
-    return axis * 2 + ((local.getComponent(axis) >= 0) ? 0 : 1);
+  /** The box or rim edge within the hover radius of the pointer (locked parts skipped): its part, point and box edge. */
+  const hoveredEdgeAt = (pointer: EdgeToolPointer): { part: ObjectPlain; local: Vector3; edge: number } | null => {
+    const target = engine.showHoverTarget(pointer.ndc, pointer.width, pointer.height, EDGE_HOVER_OPTIONS);
+    if (target?.kind !== 'edge') return null;
+    const part = plainOf(target.objectId);
+    const mesh = engine.getMesh(target.objectId);
+    if (!part || !mesh) return null;
+    mesh.updateWorldMatrix(true, false);
+    const toLocal = (p: Vector3) => mesh.worldToLocal(p.clone());
+    const edge = edgeToolKindOf(part.type) === 'box' ? nearestBoxEdgeIndex(toLocal(target.start), toLocal(target.end), part.size) : -1;
+    return { part, local: toLocal(target.point), edge };
   };
 
   /**
-   * A press on a part picks what it cuts: on the primary the box edge near the press
-   * (else the pressed face's four edges, all twelve with Ctrl), the rim on the pressed
-   * side, or the end the ray points at; Shift on another board adds remote edges; a
-   * press on the floor drops the remote edges.
+   * A press on a part picks what it cuts: the edge under the pointer (the hovered one,
+   * else a box edge within 10 mm of the pressed point), else the pressed face's four
+   * edges (all twelve with Ctrl), the rim on the pressed side, or the end the ray points
+   * at. A press on another part selects it and picks on it at once; Shift on another
+   * board with a board selected adds remote edges instead; a press on the floor drops
+   * the remote edges. Locked parts are looked through.
    */
   const pickOnPart = (pointer: EdgeToolPointer, ctrl: boolean): boolean => {
     const primary = selectedPlainsPrimaryFirst()[0];
-    const mesh = primary ? engine.getMesh(primary.id) : null;
-    const kind = set.activeKind();
-    if (!primary || !mesh || !kind) return false;
-    rayAt(pointer);
-    if (kind === 'slant') {
-      const end = slantEndUnder(primary, mesh);
-      if (end === null) return false;
-      set.slant.selectEndByIndex(end);
-      return true;
+    picks.aim(pointer.ndc, pointer.camera);
+    let pick = hoveredEdgeAt(pointer);
+    if (!pick) {
+      const primaryMesh = primary ? engine.getMesh(primary.id) : null;
+      if (primary && primaryMesh && set.activeKind() === 'slant') {
+        const end = picks.resolveSlantEndOnMesh(primary, primaryMesh);
+        if (end !== null) {
+          set.slant.selectEndByIndex(end);
+          return true;
+        }
+      }
+      const hit = picks.partUnder({ pickableOnly: true });
+      if (!hit) {
+        set.box.clearRemoteSelections();
+        return false;
+      }
+      if (edgeToolKindOf(hit.object.type) === 'slant') return tryHandleSlantEndMouseDown(hit, primary?.id);
+      const local = hit.mesh.worldToLocal(hit.point.clone());
+      pick = { part: hit.object, local, edge: boxEdgeNear(local, hit.object.size, EDGE_CLICK_TOLERANCE) };
     }
-    const hit = partUnder();
-    if (!hit) {
-      set.box.clearRemoteSelections();
-      return false;
-    }
-    const local = hit.mesh.worldToLocal(hit.point.clone());
-    if (hit.object.id !== primary.id) {
-      if (!pointer.shift || kind !== 'box' || edgeToolKindOf(hit.object.type) !== 'box') return false;
-      const { id, size: s, position, quaternion } = hit.object;
-      const edge = boxEdgeNear(local, s);
+    const { part, local, edge } = pick;
+    const kind = edgeToolKindOf(part.type);
+    if (!kind) return false;
+    const same = part.id === primary?.id;
+    const { id, size: s, position, quaternion } = part;
+    const faceEdges = () => (ctrl ? ALL_BOX_EDGES : boxFaceEdgeIndices(boxFaceAt(local, s)));
+    if (!same && pointer.shift && kind === 'box' && primary && edgeToolKindOf(primary.type) === 'box') {
       if (edge >= 0) set.box.toggleRemoteEdge(id, edge, s, position, quaternion);
-      else set.box.addRemoteEdges(id, ctrl ? ALL_BOX_EDGES : boxFaceEdgeIndices(boxFaceAt(local, s)), s, position, quaternion);
+      else set.box.addRemoteEdges(id, faceEdges(), s, position, quaternion);
       return true;
     }
-    if (kind === 'rim') {
-      set.rim.selectEdgeByIndex(rimAtLocalPoint(local));
-      return true;
-    }
-    if (!pointer.shift) set.box.clearRemoteSelections();
-    const edge = boxEdgeNear(local, primary.size);
-    if (edge >= 0) set.box.selectEdgeByIndex(edge, null, pointer.shift === true);
-    else set.box.selectEdgesByIndices(ctrl ? ALL_BOX_EDGES : boxFaceEdgeIndices(boxFaceAt(local, primary.size)), pointer.shift === true);
+    if (!same) selectPart(id);
+    else if (!pointer.shift) set.box.clearRemoteSelections();
+    const additive = same && pointer.shift === true;
+    if (kind === 'rim') set.rim.selectEdgeByIndex(rimAtLocalPoint(local));
+    else if (edge >= 0) set.box.selectEdgeByIndex(edge, null, additive);
+    else set.box.selectEdgesByIndices(faceEdges(), additive);
     return true;
+  };
+
+  /**
+   * The hover in the edge mode: nothing over a cone; the primary end-cut part's end under
+   * the pointer; else the hover target with edges, where another end-cut part shows
+   * the end under the pointer and a face of a lumber or board its four edges.
+   */
+  const hoverAt = (pointer: EdgeToolPointer): void => {
+    if (set.isHoveringCone()) {
+      set.slant.setHoveredEnd(null);
+      overlay.clear();
+      engine.hideHoverMarker();
+      return;
+    }
+    picks.aim(pointer.ndc, pointer.camera);
+    const primary = selectedPlainsPrimaryFirst()[0];
+    const primaryMesh = primary ? engine.getMesh(primary.id) : null;
+    if (set.activeKind() === 'slant' && primary && primaryMesh) {
+      const end = picks.resolveSlantEndOnMesh(primary, primaryMesh);
+      set.slant.setHoveredEnd(end);
+      if (end !== null) {
+        overlay.clear();
+        engine.hideHoverMarker();
+        return;
+      }
+    }
+    const target = engine.showHoverTarget(pointer.ndc, pointer.width, pointer.height, EDGE_HOVER_OPTIONS);
+    if (target?.kind !== 'face') {
+      overlay.clear();
+      return;
+    }
+    const plain = plainOf(target.objectId);
+    const mesh = engine.getMesh(target.objectId);
+    const kind = plain ? edgeToolKindOf(plain.type) : null;
+    if (plain && mesh && kind === 'slant' && plain.id !== primary?.id) {
+      engine.hideHoverMarker();
+      const end = picks.resolveSlantEndOnMesh(plain, mesh);
+      if (end === null) overlay.clear();
+      else overlay.show(slantPartOf(plain), end, mesh);
+      return;
+    }
+    overlay.clear();
+    if (plain && mesh && kind === 'box' && !target.isAnnotationHandle) {
+      const local = mesh.worldToLocal(target.point.clone());
+      const segments = boxEdgeSegments(boxFaceEdgeIndices(boxFaceAt(local, plain.size)), plain.size);
+      engine.showHoverSegments(segments.map(([a, b]): [Vector3, Vector3] => [mesh.localToWorld(a), mesh.localToWorld(b)]));
+      return;
+    }
+    // a face of any other part shows nothing here
+    engine.hideHoverMarker();
+  };
+
+  /** The lumber and board edges a frame between two client points touches. */
+  const framedEdges = (x1: number, y1: number, x2: number, y2: number): FramedEdge[] => {
+    const box = canvasSize();
+    if (!box) return [];
+    const r = engine.renderer!.domElement.getBoundingClientRect();
+    const rect = {
+      left: Math.min(x1, x2) - r.left, right: Math.max(x1, x2) - r.left, top: Math.min(y1, y2) - r.top, bottom: Math.max(y1, y2) - r.top,
+    };
+    return collectBoxEdgesInRect(picks.frameParts(), engine.getActiveCamera(), rect, box.width, box.height);
+  };
+
+  /** The edges a frame would take show as the hover marker while it is drawn. */
+  const updateAreaEdgeSelectionPreview = (edges: FramedEdge[]): void => {
+    if (edges.length === 0) engine.hideHoverMarker();
+    else engine.showHoverSegments(edges.map((edge): [Vector3, Vector3] => [edge.start, edge.end]));
+  };
+
+  /** A released frame: the edges go to the primary's tool, or the first framed part is selected for them. */
+  const performAreaEdgeSelection = (edges: FramedEdge[], shift: boolean): void => {
+    if (dirty) sync();
+    const primary = selectedPlainsPrimaryFirst()[0];
+    const plan = planFramedEdgeSelection(edges, primary ? { id: primary.id, isBox: edgeToolKindOf(primary.type) === 'box' } : null, shift);
+    if (!plan) return;
+    if (plan.selectTarget) selectPart(plan.target);
+    else if (plan.clearRemote) set.box.clearRemoteSelections();
+    if (set.activeKind() !== 'box') return;
+    if (plan.edges.length > 0) set.box.selectEdgesByIndices(plan.edges, plan.additive);
+    for (const remote of plan.remote) {
+      const part = plainOf(remote.objectId);
+      if (part) set.box.addRemoteEdges(part.id, remote.indices, part.size, part.position, part.quaternion);
+    }
   };
 
   // a cone drag owns the pointer until the release
@@ -198,46 +301,38 @@ export function linkEdgeTools(engine: EdgeToolEngine, manipulator: Manipulator |
       if (press === 'click') return true;
       return pickOnPart(pointer, e.ctrlKey || e.metaKey);
     },
+    edgeHover: (e) => {
+      if (dirty) sync();
+      if (set.isDragging()) return true;
+      const pointer = pointerOf(e);
+      if (!pointer) return false;
+      const onHandle = set.onMouseMove(pointer);
+      engine.renderer!.domElement.style.cursor = onHandle ? 'pointer' : '';
+      hoverAt(pointer);
+      return true;
+    },
+    edgeFrame: {
+      preview: (x1, y1, x2, y2) => updateAreaEdgeSelectionPreview(framedEdges(x1, y1, x2, y2)),
+      finish: (x1, y1, x2, y2, shift) => {
+        engine.hideHoverMarker();
+        performAreaEdgeSelection(framedEdges(x1, y1, x2, y2), shift);
+      },
+      cancel: () => engine.hideHoverMarker(),
+    },
   });
 
-  const onHover = (e: MouseEvent) => {
-    if (e.buttons !== 0 || set.isDragging() || !inEdgeMode()) return;
-    const pointer = pointerOf(e);
-    if (!pointer) return;
-    const onHandle = set.onMouseMove(pointer);
-    if (onHandle && engine.renderer) engine.renderer.domElement.style.cursor = 'pointer';
-    // the end under the pointer lights up unless a cone is hovered
-    if (set.activeKind() !== 'slant') return;
-    const primary = selectedPlainsPrimaryFirst()[0];
-    const mesh = primary ? engine.getMesh(primary.id) : null;
-    if (onHandle || !primary || !mesh) {
-      set.slant.setHoveredEnd(null);
-      return;
-    }
-    rayAt(pointer);
-    set.slant.setHoveredEnd(slantEndUnder(primary, mesh));
-  };
-  const hover = new CanvasHoverFollower(() => engine.renderer?.domElement ?? null, onHover);
-  // the wheel over a hovered cone edits its distance instead of zooming
-  const onWheel = (e: WheelEvent) => {
-    const canvas = hover.canvas;
-    if (!canvas || e.target !== canvas || !inEdgeMode() || !set.isHoveringCone()) return;
-    if (!set.applyWheelAdjustment(e.deltaY < 0 ? 1 : -1)) return;
-    e.preventDefault();
-    e.stopImmediatePropagation();
-  };
-  window.addEventListener('wheel', onWheel, { capture: true, passive: false });
+  // the value label floats over the canvas
   const follow = () => {
-    const parent = hover.follow();
+    const parent = engine.renderer?.domElement.parentElement ?? null;
     if (parent && label.element.parentElement !== parent) parent.appendChild(label.element);
   };
 
-  const removeCommitter = engine.addWheelEditCommitter(() => set.commitPendingWheel());
   manipulator?.setEdgeValueInput((char) => inEdgeMode() && set.beginHoveredValueInputWithChar(char));
 
   const removeFrameHook = engine.addFrameHook((_time, camera) => {
     follow();
     if (dirty) sync();
+    if (!inEdgeMode()) overlay.clear();
     const renderer = engine.renderer;
     if (!renderer) return;
     const { x: width, y: height } = renderer.getSize(size);
@@ -248,16 +343,15 @@ export function linkEdgeTools(engine: EdgeToolEngine, manipulator: Manipulator |
   return {
     set,
     label,
+    overlay,
     dispose: () => {
       removeFrameHook();
-      removeCommitter();
       for (const u of unsubscribe) u();
-      window.removeEventListener('wheel', onWheel, { capture: true });
-      hover.dispose();
       engine.selection.setPressToolHooks({});
       manipulator?.setEdgeValueInput(null);
       for (const o of set.objects()) o.removeFromParent();
       set.dispose();
+      overlay.dispose();
       label.dispose();
     },
   };

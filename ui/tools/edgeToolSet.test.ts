@@ -22,16 +22,6 @@ function load(...plains: ObjectPlain[]): string[] {
   return plains.map((p) => p.id);
 }
 
-function manualTimers() {
-  const pending = new Map<number, () => void>();
-  let next = 1;
-  return {
-    setTimer: (fn: () => void) => { pending.set(next, fn); return next++; },
-    clearTimer: (h: unknown) => { pending.delete(h as number); },
-    fire: () => { const fns = [...pending.values()]; pending.clear(); fns.forEach((f) => f()); },
-  };
-}
-
 beforeEach(() => {
   freshDocument();
 });
@@ -58,25 +48,24 @@ describe('EdgeToolSet', () => {
     expect(set.activeTool()).toBeNull();
   });
 
-  it('a wheel series is one undo step, committed after the pause or at the next press', () => {
+  it('wheel steps write the cut live and leave the undo step to the wheel series, which a press ends', () => {
     const [c] = load(createCylinderPlain({ size: { x: 0.1, y: 0.1, z: 0.3 } }));
-    const timers = manualTimers();
-    const set = new EdgeToolSet({ store, ...timers });
+    let ended = 0;
+    const set = new EdgeToolSet({ store, endWheelSeries: () => ended++ });
     set.attach(plainOf(c));
     const camera = cameraAt(new Vector3(0.05, 2, 0.15), new Vector3(0.05, 0, 0.15), new Vector3(0, 0, -1));
     set.updateScale(camera, TEST_VIEW.width, TEST_VIEW.height);
     // cone A of rim 0 stands outside the rim, pointing in along -x
     const hover = pointerAt(camera, new Vector3(0.05 + 0.03, 0, 0.15));
     expect(set.onMouseMove(hover)).toBe(true);
+    expect(set.hoveredConeKey()).toBe('A');
     for (let i = 0; i < 4; i++) expect(set.applyWheelAdjustment(1)).toBe(true);
     expect(steps()).toBe(0);
-    timers.fire();
-    expect(steps()).toBe(1);
     const rims = (plainOf(c) as { roundEdgeCuts?: EdgeCut[] }).roundEdgeCuts!;
     expect(rims).toEqual([{ edgeIndex: 0, mode: 'round', faceADist: 0.002, faceBDist: 0.002 }]);
-    set.applyWheelAdjustment(1);
+    expect(ended).toBe(0);
     set.onMouseDown(pointerAt(camera, new Vector3(5, 5, 5)));
-    expect(steps()).toBe(2);
+    expect(ended).toBe(1);
   });
 
   it('a cone drag on a real board mesh cuts the edge the ray then misses, as one undo step', () => {

@@ -1,6 +1,7 @@
 // The three edge tools behind one face for the engine: picks the tool by the part's
 // type, routes pointer, wheel and typed input to it, and writes its changes into the
-// object store (a drag or a wheel series as one undo step, anything else one step each).
+// object store (a drag as one undo step, a wheel step live inside the engine's wheel
+// series, anything else one step each).
 //
 // How the engine drives it in the `edge` tool mode:
 // - once: `new EdgeToolSet({ store: () => objectStore.getState(), onChanged })`, add
@@ -10,7 +11,8 @@
 //   and `label.render(camera, w, h)`;
 // - pointer: `onMouseMove` (true: a handle is hovered), `onMouseDown` ('drag' starts a
 //   cone drag: keep routing moves to `onDrag` and the release to `onMouseUp`; 'click'
-//   only selected an edge: no box selection), `applyWheelAdjustment(steps)` and
+//   only selected an edge: no box selection), `applyWheelAdjustment(steps)` (inside the
+//   engine's wheel series, which holds the undo snapshot) and
 //   `beginHoveredValueInputWithChar(char)` (true: taken);
 // - edge, face and end clicks resolved by the engine go to `box.selectEdgeByIndex`,
 //   `box.selectEdgesByIndices`, `box.toggleRemoteEdge`, `box.addRemoteEdges`,
@@ -41,10 +43,11 @@ export interface EdgeToolStore extends CutEditStore {
 export interface EdgeToolSetOptions extends EdgeToolHooks {
   /** The object store's current state (`() => objectStore.getState()`). */
   store: () => EdgeToolStore;
-  /** A wheel series is committed this long after its last step. */
-  wheelCommitMs?: number;
-  setTimer?: (fn: () => void, ms: number) => unknown;
-  clearTimer?: (handle: unknown) => void;
+  /**
+   * Ends the engine's pending wheel series (one undo step) before a press, a detach or
+   * an edit of its own: wheel steps are written live and the series owns their snapshot.
+   */
+  endWheelSeries?: () => void;
 }
 
 const SLANT_SECTIONS: Partial<Record<ObjectType, SlantCrossSection>> = {
@@ -71,16 +74,8 @@ export class EdgeToolSet {
   private active: EdgeTool | null = null;
   private partId: string | null = null;
   private dragging = false;
-  private wheelTimer: unknown = null;
-  private readonly opts: Required<Pick<EdgeToolSetOptions, 'wheelCommitMs' | 'setTimer' | 'clearTimer'>> & EdgeToolSetOptions;
 
-  constructor(options: EdgeToolSetOptions) {
-    this.opts = {
-      wheelCommitMs: 1000,
-      setTimer: (fn, ms) => setTimeout(fn, ms),
-      clearTimer: (h) => clearTimeout(h as ReturnType<typeof setTimeout>),
-      ...options,
-    };
+  constructor(private readonly opts: EdgeToolSetOptions) {
     const hooks: EdgeToolHooks = { onChanged: () => this.opts.onChanged?.() };
     this.box = new EdgeCutTool(hooks);
     this.rim = new RoundEdgeTool(hooks);
@@ -134,8 +129,9 @@ export class EdgeToolSet {
   }
 
   detach(): void {
-    this.commitPendingWheel();
-    this.active?.hide();
+    if (!this.active) return;
+    this.opts.endWheelSeries?.();
+    this.active.hide();
     this.active = null;
     this.partId = null;
   }
@@ -150,7 +146,7 @@ export class EdgeToolSet {
 
   /** A press: 'drag' starts a cone drag (one undo step until `onMouseUp`), 'click' selected an edge. */
   onMouseDown(pointer: EdgeToolPointer): EdgeToolPress {
-    this.commitPendingWheel();
+    this.opts.endWheelSeries?.();
     const press = this.active?.onMouseDown(pointer) ?? null;
     if (press === 'drag') {
       this.opts.store().saveSnapshot();
@@ -178,6 +174,17 @@ export class EdgeToolSet {
     return this.active?.isHoveringCone() ?? false;
   }
 
+  /** "A" or "B" for the hovered cone of the tool in use, or null. */
+  hoveredConeKey(): string | null {
+    if (!this.active?.isVisible()) return null;
+    if (this.active === this.slant) {
+      const cone = this.slant.hoveredCone();
+      return cone ? (cone.axis === 'y' ? 'A' : 'B') : null;
+    }
+    return (this.active as EdgeCutTool | RoundEdgeTool).hoveredCone();
+  }
+
+  /** A wheel step on the hovered cone, written live: the engine's wheel series takes the undo step. */
   applyWheelAdjustment(steps: number): boolean {
     return this.active?.applyWheelAdjustment(steps) ?? false;
   }
@@ -210,30 +217,12 @@ export class EdgeToolSet {
     return this.active?.labelView() ?? null;
   }
 
-  /** Ends a running wheel series now (a press, a detach, a new selection). */
-  commitPendingWheel(): void {
-    if (this.wheelTimer === null) return;
-    this.opts.clearTimer(this.wheelTimer);
-    this.wheelTimer = null;
-    this.opts.store().commitPendingSnapshot();
-  }
-
   private write(phase: EdgeEditPhase, apply: (store: CutEditStore, id: string, kind: CutEditKind) => boolean): void {
     const id = this.partId;
     if (!id) return;
-    const store = this.opts.store();
-    if (phase === 'wheel') {
-      if (this.wheelTimer === null) store.saveSnapshot();
-      else this.opts.clearTimer(this.wheelTimer);
-      apply(store, id, 'live');
-      this.wheelTimer = this.opts.setTimer(() => {
-        this.wheelTimer = null;
-        this.opts.store().commitPendingSnapshot();
-      }, this.opts.wheelCommitMs);
-      return;
-    }
-    if (phase === 'commit') this.commitPendingWheel();
-    apply(store, id, phase === 'live' && this.dragging ? 'live' : 'commit');
+    if (phase === 'commit') this.opts.endWheelSeries?.();
+    const live = phase === 'wheel' || (phase === 'live' && this.dragging);
+    apply(this.opts.store(), id, live ? 'live' : 'commit');
   }
 
   dispose(): void {

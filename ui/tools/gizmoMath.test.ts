@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { OrthographicCamera, PerspectiveCamera, Vector2, Vector3 } from 'three';
-import { PointerDelta, ResidualStepper, lengthStepFor, pointerAngleDeg, screenConstantScale, wrapDeg180 } from './gizmoMath';
+import { Group, OrthographicCamera, PerspectiveCamera, Vector2, Vector3 } from 'three';
+import { PointerDelta, ResidualStepper, lengthStepFor, pointerAngleDeg, scaleToScreen, screenConstantScale, wrapDeg180 } from './gizmoMath';
 import { svgCursor } from './gizmoCursors';
 
 describe('drag steps', () => {
@@ -65,6 +65,28 @@ describe('scale and angles', () => {
     o.zoom = 2;
     expect(screenConstantScale(o, new Vector3())).toBeCloseTo((10 / 2) * 0.4);
     expect(screenConstantScale(o, new Vector3(), 1.2)).toBeCloseTo((10 / 2) * 0.48);
+  });
+
+  it.each([
+    [
+      'perspective',
+      () => {
+        const p = new PerspectiveCamera(20, 1, 0.01, 100);
+        p.position.set(1, 2, 10);
+        return p;
+      },
+    ],
+    ['orthographic', () => Object.assign(new OrthographicCamera(-5, 5, 5, -5), { zoom: 2 })],
+  ])('sets a group to the screen-constant scale at its position or a given point (%s)', (_name, camera) => {
+    const c = camera();
+    const group = new Group();
+    group.position.set(0.3, -0.2, 0.5);
+    scaleToScreen(group, c, 1.2);
+    expect(group.scale.toArray()).toEqual(Array(3).fill(group.scale.x));
+    expect(group.scale.x).toBeCloseTo(screenConstantScale(c, group.position, 1.2), 12);
+    const at = new Vector3(-2, 0, 1);
+    scaleToScreen(group, c, 0.6, at);
+    expect(group.scale.x).toBeCloseTo(screenConstantScale(c, at, 0.6), 12);
   });
 
   it.each([

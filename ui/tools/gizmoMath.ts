@@ -1,6 +1,6 @@
 // What every gizmo shares: slot colours, the screen-constant scale, drag steps
 // with a carried residual, and pointer deltas turned into world lengths.
-import { Vector3, type Camera, type OrthographicCamera, type PerspectiveCamera, type Vector2 } from 'three';
+import { Vector3, type Camera, type Object3D, type OrthographicCamera, type PerspectiveCamera, type Vector2 } from 'three';
 import type { GizmoAxis } from '../viewport/manipulatorPort';
 
 /** Slots 0, 1, 2 act along local z, y, x and are labelled x, y, z. */
@@ -60,6 +60,22 @@ export function screenConstantScale(camera: Camera, gizmoPosition: Vector3, fact
   }
   const fov = (camera as PerspectiveCamera).fov ?? 50;
   return fov * 0.002 * camera.position.distanceTo(gizmoPosition) * 3.5 * factor;
+}
+
+/**
+ * Sets `object`'s scale to `screenConstantScale` at `at` (its position) each frame. The number
+ * stays inside: one returned from a call that is not inlined is boxed on the heap.
+ */
+export function scaleToScreen(object: Object3D, camera: Camera, factor = 1, at: Vector3 = object.position): void {
+  let s: number;
+  if (isOrthographic(camera)) {
+    s = ((camera.top - camera.bottom) / (camera.zoom || 1)) * 0.4 * factor;
+  } else {
+    const c = camera.position;
+    const dx = c.x - at.x, dy = c.y - at.y, dz = c.z - at.z;
+    s = ((camera as PerspectiveCamera).fov ?? 50) * 0.002 * Math.sqrt(dx * dx + dy * dy + dz * dz) * 3.5 * factor;
+  }
+  object.scale.set(s, s, s);
 }
 
 /** The camera's viewing direction at a point (towards the point for a perspective camera). */

@@ -9,6 +9,15 @@ import { slotOf } from './gizmoMath';
 import type { Manipulator } from './Manipulator';
 import { wheelEditTargetFor, type ManipulatorWheelSide } from './wheelEditTarget';
 
+/** The edge tools as the wheel sees them: a cone of the shown tool takes the steps. */
+export interface EdgeWheelTools {
+  activeTool(): { isVisible(): boolean } | null;
+  isDragging(): boolean;
+  /** "A" or "B" for the hovered cone, or null. */
+  hoveredConeKey(): string | null;
+  applyWheelAdjustment(steps: number): boolean;
+}
+
 /** What the wheel needs of the engine. */
 export interface WheelEngine {
   readonly renderer: unknown;
@@ -71,10 +80,15 @@ class WheelHover {
   }
 }
 
-export function manipulatorWheelSide(manipulator: Manipulator, hover = new WheelHover(manipulator)): ManipulatorWheelSide {
+export function manipulatorWheelSide(
+  manipulator: Manipulator,
+  hover = new WheelHover(manipulator),
+  edges: EdgeWheelTools | null = null,
+): ManipulatorWheelSide {
+  const edgeMode = () => manipulator.currentMode === 'edge';
   return {
     mode: () => manipulator.currentMode,
-    isDragging: () => manipulator.isDragging(),
+    isDragging: () => manipulator.isDragging() || (edges?.isDragging() ?? false),
     hoveredMoveAxis: () => (manipulator.move.visible ? manipulator.move.hoveredAxis : null),
     hoveredRotationAxis: () => {
       const axis = hover.ringAxis();
@@ -82,20 +96,30 @@ export function manipulatorWheelSide(manipulator: Manipulator, hover = new Wheel
     },
     hoveredResizeDirection: () => hover.resizeFace(),
     isProtractorAngleHovered: () => hover.protractorHovered(),
-    // the edge tools take the wheel through their own handles once they are joined
-    hoveredEdgeCone: () => null,
+    hoveredEdgeCone: () => (edges && edgeMode() ? edges.hoveredConeKey() : null),
     applyWheelAdjustment: (steps) => {
+      if (edgeMode()) return edges?.applyWheelAdjustment(steps) ?? false;
       hover.restore();
       return manipulator.applyWheelAdjustment(steps);
     },
   };
 }
 
-export function linkManipulatorWheel(engine: WheelEngine, manipulator: Manipulator, balloon: BalloonController | null): () => void {
+/**
+ * Joins the gizmos (and the edge tools' cones, when given) to the engine's one wheel
+ * series: every step is written at once, the series is one undo step.
+ */
+export function linkManipulatorWheel(
+  engine: WheelEngine,
+  manipulator: Manipulator,
+  balloon: BalloonController | null,
+  edges: EdgeWheelTools | null = null,
+): () => void {
   const shown = (g: Object3D) => g.visible;
+  const edgeMode = () => manipulator.currentMode === 'edge';
   const hover = new WheelHover(manipulator);
-  const target = wheelEditTargetFor(manipulatorWheelSide(manipulator, hover), {
-    hasGizmos: () => engine.renderer !== null && manipulator.groups.some(shown),
+  const target = wheelEditTargetFor(manipulatorWheelSide(manipulator, hover, edges), {
+    hasGizmos: () => engine.renderer !== null && (edgeMode() ? (edges?.activeTool()?.isVisible() ?? false) : manipulator.groups.some(shown)),
     captureDragStartStates: () => {
       engine.drags.captureDragStartStates();
       engine.drags.setWheelAdjusting(true);
@@ -104,8 +128,13 @@ export function linkManipulatorWheel(engine: WheelEngine, manipulator: Manipulat
       engine.drags.setWheelAdjusting(false);
       engine.drags.clearDragStartStates();
     },
-    writeSelectionToStore: () => engine.drags.commitDragTransformToStore(),
-    showWheelBalloon: (opened, accumulated) => balloon?.showForWheel(opened, accumulated),
+    // the edge tools write their cuts themselves and show the value in their own label
+    writeSelectionToStore: () => {
+      if (!edgeMode()) engine.drags.commitDragTransformToStore();
+    },
+    showWheelBalloon: (opened, accumulated) => {
+      if (!edgeMode()) balloon?.showForWheel(opened, accumulated);
+    },
   });
   engine.setWheelEditTarget(target);
   const view = typeof window === 'undefined' ? null : window;

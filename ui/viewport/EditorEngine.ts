@@ -24,7 +24,7 @@ import type { Vec3 } from '../model/types';
 import { AutoQuality, FpsMeter } from './autoQuality';
 import type { FrameClock } from './frameClock';
 import { CameraRig, HOME_CAMERA_TARGET, isViewFace, type ViewFace } from './cameraRig';
-import { EngineKeys, applyVisibilityShortcut, type CommandKeyHandler } from './engineKeys';
+import { EngineKeys, applyVisibilityShortcut, type CommandKeyHandler, type ToolKeyHook } from './engineKeys';
 import { followEditorStores } from './engineStoreFollow';
 import { setMaxAnisotropy } from './materials';
 import { ImportPreview } from './importPreview';
@@ -48,6 +48,7 @@ import { computeResizeSnap } from '../tools/snapResize';
 import { snapGridOf } from '../tools/snapRules';
 import { snapModelsOf } from '../tools/pickLookup';
 import { HoverTracker } from '../tools/hoverTracker';
+import type { HoverPickOptions, HoverTarget } from '../tools/pickHover';
 import { hoverPickOptionsFor, showsHoverTarget } from './hoverTools';
 import type { WheelEditTarget } from './wheelEdits';
 
@@ -58,6 +59,14 @@ type AnyModel = ModelBase;
 
 /** Per-frame work of other subsystems (labels, comments, mechanisms). */
 export type FrameHook = (time: number, camera: Camera) => void;
+
+/** Bounds of the orthographic camera's view volume. */
+export interface OrthoFrustumLike {
+  left: number;
+  right: number;
+  top: number;
+  bottom: number;
+}
 
 export class EditorEngine implements SceneSink {
   private static instance: EditorEngine | null = null;
@@ -317,6 +326,19 @@ export class EditorEngine implements SceneSink {
   setManipulatorVisible(on: boolean): void {
     this.drags.setManipulatorVisible(on);
   }
+  /** Keys of a placement tool, asked before the defaults; returns the removal. */
+  addToolKeyHook(hook: ToolKeyHook): () => void {
+    const hooks = this.keys.toolKeyHooks;
+    if (!hooks.includes(hook)) hooks.push(hook);
+    return () => {
+      const at = hooks.indexOf(hook);
+      if (at >= 0) hooks.splice(at, 1);
+    };
+  }
+  /** The hover target under the pointer (the last one picked), or null. */
+  getHoverPlacementTarget(): HoverTarget | null {
+    return this.hover?.target ?? null;
+  }
   addFrameHook(hook: FrameHook): () => void {
     if (!this.frameHooks.includes(hook)) this.frameHooks.push(hook);
     return () => {
@@ -336,6 +358,19 @@ export class EditorEngine implements SceneSink {
 
   hideHoverMarker(): void {
     this.hover?.clear();
+  }
+
+  /** Picks the hover target with the tool's own options and shows it (the edge tool's hover). */
+  showHoverTarget(ndc: { x: number; y: number }, width: number, height: number, options: HoverPickOptions): HoverTarget | null {
+    return this.hover?.pointerMove(ndc, this.cameras.active, width, height, options) ?? null;
+  }
+
+  /** World segments as the hover marker (the edge tool's face edges and framed edges). */
+  showHoverSegments(segments: readonly [Vector3, Vector3][]): void {
+    const hover = this.hover;
+    if (!hover) return;
+    hover.clear();
+    hover.renderer.showEdgeSegmentsWorld(segments);
   }
 
   private *allMeshes(): Generator<Object3D> {
@@ -967,6 +1002,31 @@ export class EditorEngine implements SceneSink {
     this.cameras.restoreCamera(new Vector3(position.x, position.y, position.z), new Vector3(target.x, target.y, target.z));
   }
 
+  /** The orthographic camera's zoom; null while the perspective camera is shown. */
+  getOrthoZoom(): number | null {
+    return this.cameras.isOrthographic ? this.cameras.orthographic.zoom : null;
+  }
+
+  /** The orthographic camera's frustum; null while the perspective camera is shown. */
+  getOrthoFrustum(): OrthoFrustumLike | null {
+    if (!this.cameras.isOrthographic) return null;
+    const { left, right, top, bottom } = this.cameras.orthographic;
+    return { left, right, top, bottom };
+  }
+
+  /** Gives the orthographic camera a saved frustum and zoom (a project's view when opened). */
+  applyOrthoFrustum(frustum: OrthoFrustumLike | null, zoom?: number): void {
+    const o = this.cameras.orthographic;
+    if (frustum && [frustum.left, frustum.right, frustum.top, frustum.bottom].every(Number.isFinite) && frustum.top !== frustum.bottom) {
+      o.left = frustum.left;
+      o.right = frustum.right;
+      o.top = frustum.top;
+      o.bottom = frustum.bottom;
+    }
+    if (zoom !== undefined && Number.isFinite(zoom) && zoom > 0) o.zoom = zoom;
+    o.updateProjectionMatrix();
+  }
+
   setFov(degrees: number): void {
     this.cameras.setFov(degrees);
   }
@@ -1019,16 +1079,6 @@ export class EditorEngine implements SceneSink {
   }
   commitPendingWheelEdit(): void {
     this.wheelCommit?.();
-    for (const commit of [...this.otherWheelCommits]) commit();
-  }
-  /** Wheel series kept by a tool of its own (the edge tools): undo, redo and presses end them too. */
-  private readonly otherWheelCommits: (() => void)[] = [];
-  addWheelEditCommitter(commit: () => void): () => void {
-    this.otherWheelCommits.push(commit);
-    return () => {
-      const at = this.otherWheelCommits.indexOf(commit);
-      if (at >= 0) this.otherWheelCommits.splice(at, 1);
-    };
   }
   /** True while a wheel series holds the open undo snapshot (the rotation queue's undo brackets read it). */
   get wheelSeriesPending(): boolean {

@@ -38,6 +38,13 @@ export function meshObjectSize(mesh: Object3D): Vector3 {
 /** Offsets the selected meshes to a snap point; returns whether it snapped (snap dots are its own). */
 export type MoveSnapper = (ids: readonly string[], cameraDistance: number) => boolean;
 
+/** Told when a length handle (z) of the scale tool starts, moves and ends a drag; ids are the selection. */
+export interface LengthResizeObserver {
+  begin(ids: readonly string[]): void;
+  update(ids: readonly string[]): void;
+  end(ids: readonly string[]): void;
+}
+
 /** Snaps a resized face to the parts around it and shows the dots; null when it does not snap. */
 export type ResizeSnapper = (
   mesh: Object3D,
@@ -82,6 +89,8 @@ export class DragEdits {
   private readonly startStates = new Map<string, DragStartState>();
   private readonly startCentre = new Vector3();
   private readonly rotationCentre = new Vector3();
+  /** The parts a running rotation animation turns: those selected at its start, whatever the selection does meanwhile. */
+  private animatedIds: readonly string[] | null = null;
   private readonly beforeSnap = new Map<string, Vector3>();
   private dragging = false;
   private shiftHeld = false;
@@ -89,6 +98,9 @@ export class DragEdits {
   private moveSnapper: MoveSnapper | null = null;
   private clearSnap: (() => void) | null = null;
   private resizeSnapper: ResizeSnapper | null = null;
+  private readonly lengthResizeObservers: LengthResizeObserver[] = [];
+  /** The selection whose length drag the observers were told of, until it ends. */
+  private lengthResizeIds: readonly string[] | null = null;
   private multiResize = new Map<ResizeDirection, MultiResizeTarget[]>();
   /** The last size the resize handle asked for, before any snap (Shift works it out again). */
   private lastResize: { size: Vector3; position: Vector3; face: ResizeDirection } | null = null;
@@ -105,7 +117,7 @@ export class DragEdits {
   callbacks(): ManipulatorCallbacks {
     const queueUndo = rotationQueueUndoHandlers(() => this.host.wheelSeriesPending, {
       takeSnapshot: () => objectStore.getState().saveSnapshot(),
-      writeTransformsToStore: () => this.commitDragTransformToStore(),
+      writeTransformsToStore: () => this.commitDragTransformToStore(this.animatedIds ?? undefined),
       commitSnapshot: () => objectStore.getState().commitPendingSnapshot(),
     });
     return {
@@ -118,12 +130,14 @@ export class DragEdits {
       onAxisRotationDeltaStep: (axis, deg) => this.handleManipulatorRotationDeltaStep(axis, deg),
       onRotationAnimQueueStart: () => {
         queueUndo.onStart();
+        this.animatedIds = [...this.selectedIds()];
         this.rotationCentre.copy(this.computeManipulatorAnchor() ?? this.rotationCentre);
       },
       onResize: (size, position, direction) => this.handleManipulatorResize(size, position, direction),
       onProtractorAngle: (angle) => this.handleProtractorAngle(angle),
       onRotationAnimQueueEnd: () => {
         queueUndo.onEnd();
+        this.animatedIds = null;
         this.reattachManipulatorToSelection();
       },
     };
@@ -135,9 +149,21 @@ export class DragEdits {
     this.clearSnap = clear;
   }
 
+  /** Adds an observer of length drags; returns its removal. */
+  addLengthResizeObserver(observer: LengthResizeObserver): () => void {
+    if (!this.lengthResizeObservers.includes(observer)) this.lengthResizeObservers.push(observer);
+    return () => {
+      const at = this.lengthResizeObservers.indexOf(observer);
+      if (at >= 0) this.lengthResizeObservers.splice(at, 1);
+    };
+  }
+
   setResizeSnapper(snapper: ResizeSnapper | null): void {
     this.resizeSnapper = snapper;
   }
+
+  /** The label beside a protractor while its angle is dragged (plugged in by the annotations). */
+  angleDragOverlay: { update(id: string, angle: number): void; end(): void } | null = null;
 
   get isDragActive(): boolean {
     return this.dragging;
@@ -355,6 +381,7 @@ export class DragEdits {
     const start = this.startStates.get(primary);
     const mesh = this.host.getMesh(primary);
     if (start && mesh) this.host.manipulator?.updateBalloonValue(dominantComponent(this.scratchV.copy(mesh.position).sub(start.position)));
+    if (this.startStates.size === 1) this.host.manipulator?.refreshRefPosition(this.computeRefPositionContext());
   }
 
   isSnapActive(): boolean {
@@ -430,7 +457,7 @@ export class DragEdits {
     const dir = gizmoAxisVector(axis, this.scratchAxis).applyQuaternion(this.computeSpaceQuaternion(this.spaceScratch));
     const r = this.scratchQ.setFromAxisAngle(dir, (deg * Math.PI) / 180);
     const centre = this.rotationCentre;
-    for (const id of this.selectedIds()) {
+    for (const id of this.animatedIds ?? this.selectedIds()) {
       const mesh = this.host.getMesh(id);
       if (!mesh) continue;
       mesh.position.sub(centre).applyQuaternion(r).add(centre);
@@ -450,9 +477,9 @@ export class DragEdits {
     }
   }
 
-  commitDragTransformToStore(): void {
+  commitDragTransformToStore(ids: readonly string[] = this.selectedIds()): void {
     const store = objectStore.getState();
-    for (const id of this.selectedIds()) {
+    for (const id of ids) {
       const mesh = this.host.getMesh(id);
       if (!mesh) continue;
       store.updateObject(id, { position: vec(mesh.position), quaternion: quat(mesh.quaternion) });
@@ -470,7 +497,11 @@ export class DragEdits {
     this.clearSnap?.();
     this.shiftHeld = false;
     this.host.manipulator?.hideBalloon();
+    this.angleDragOverlay?.end();
     objectStore.getState().commitPendingSnapshot();
+    const lengthIds = this.lengthResizeIds;
+    this.lengthResizeIds = null;
+    if (lengthIds) for (const o of this.lengthResizeObservers) o.end(lengthIds);
     this.startStates.clear();
     this.dragging = false;
     this.reattachManipulatorToSelection();
@@ -539,6 +570,13 @@ export class DragEdits {
       store.updateObject(target.id, { size: vec(next.size), position: vec(next.position) });
     }
     this.host.manipulator?.updateBalloonValue(size[axis]);
+    if (axis === 'z' && this.lengthResizeObservers.length > 0) {
+      if (!this.lengthResizeIds) {
+        this.lengthResizeIds = [...this.selectedIds()];
+        for (const o of this.lengthResizeObservers) o.begin(this.lengthResizeIds);
+      }
+      for (const o of this.lengthResizeObservers) o.update(this.lengthResizeIds);
+    }
   }
 
   /** The protractor's angle handle moved: the new angle, live (the drag's end commits it). */
@@ -546,6 +584,7 @@ export class DragEdits {
     const primary = this.primaryId();
     if (!primary || this.host.modelOf(primary)?.type !== 'protractor') return;
     objectStore.getState().updateObject(primary, { angle });
+    this.angleDragOverlay?.update(primary, angle);
     this.host.manipulator?.updateBalloonValue(angle);
   }
 

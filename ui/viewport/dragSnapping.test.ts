@@ -5,14 +5,12 @@ import { Vector2, Vector3, type Object3D } from 'three';
 import { settingsStore } from '../foundation/settingsStore';
 import { editorStore } from '../model/editorStore';
 import { historyStore } from '../model/historyStore';
-import { leftPanelStore } from '../model/leftPanelStore';
 import { objectStore } from '../model/objectStore';
 import { Manipulator } from '../tools/Manipulator';
 import { SNAP_DOT_RENDER_ORDER } from '../tools/SnapRenderer';
 import { PointerDelta } from '../tools/gizmoMath';
-import { EditorEngine } from './EditorEngine';
 import { addPart, type TestEngine } from './testEngine';
-import { aimTestCamera, mountGizmoEngine, mouse, pixelOf, render } from './testGizmos';
+import { mountSnappingGizmoEngine, mouse, pixelOf, render, unmountSnappingGizmoEngine } from './testGizmos';
 
 let t: TestEngine;
 let gizmo: Manipulator;
@@ -27,16 +25,10 @@ function snapDots(): Object3D | undefined {
 
 beforeEach(() => {
   gizmo = new Manipulator();
-  t = mountGizmoEngine(gizmo);
-  leftPanelStore.setState({ activeTab: 'scene', mode: 'expanded' });
-  settingsStore.setState({ snapEnabled: true, gridSnapEnabled: false });
-  aimTestCamera();
+  t = mountSnappingGizmoEngine(gizmo);
 });
 
-afterEach(() => {
-  settingsStore.setState({ snapEnabled: true });
-  EditorEngine.resetInstance();
-});
+afterEach(unmountSnappingGizmoEngine);
 
 /**
  * Drags part `id` by its +x arrow so that, unsnapped, it would move by `dx`

@@ -44,6 +44,29 @@ function selectForMove(id: string): { x: number; y: number } {
   return pixelOf(gizmo.move.group.position.clone().add(new Vector3(0.25 * s, 0, 0)));
 }
 
+/** A lumber part pressed on its +x arrow, with a move snapper that only counts its calls. */
+function grabArrowCountingSnaps(): { tip: { x: number; y: number }; snapCalls: () => number } {
+  const tip = selectForMove(addPart('lumber', { x: 0, y: 0.5, z: 0 }, { x: 0.1, y: 0.05, z: 0.2 }));
+  let calls = 0;
+  t.engine.drags.setMoveSnapper(() => {
+    calls++;
+    return false;
+  });
+  mouse('mousemove', tip, { buttons: 0 });
+  mouse('mousedown', tip, { button: 0, buttons: 1 });
+  return { tip, snapCalls: () => calls };
+}
+
+/** A lumber part selected in the rotate tool, and where its slot-1 quarter-turn cube (about y) sits on screen. */
+function selectForRotate(): { id: string; cube: { x: number; y: number } } {
+  const id = addPart('lumber', { x: 0, y: 0.5, z: 0 }, { x: 0.1, y: 0.05, z: 0.2 });
+  editorStore.getState().setToolMode('rotate');
+  t.engine.selectObject(id);
+  render();
+  const s = gizmo.rotation.group.scale.x;
+  return { id, cube: pixelOf(gizmo.rotation.group.position.clone().add(new Vector3(0, 0.3375 * s, 0))) };
+}
+
 describe('gizmo drags on the engine', () => {
   it('dragging a move arrow moves the part in whole millimetres along x as one undo step', () => {
     const id = addPart('lumber', { x: 0, y: 0.5, z: 0 }, { x: 0.1, y: 0.05, z: 0.2 });
@@ -88,12 +111,7 @@ describe('gizmo drags on the engine', () => {
   });
 
   it('a quarter-turn cube turns the part 90° over eight frames as one undo step; the click keeps the selection', () => {
-    const id = addPart('lumber', { x: 0, y: 0.5, z: 0 }, { x: 0.1, y: 0.05, z: 0.2 });
-    editorStore.getState().setToolMode('rotate');
-    t.engine.selectObject(id);
-    render();
-    const s = gizmo.rotation.group.scale.x;
-    const cube = pixelOf(gizmo.rotation.group.position.clone().add(new Vector3(0, 0.3375 * s, 0)));
+    const { id, cube } = selectForRotate();
     const before = undoSteps();
     mouse('mousemove', cube, { buttons: 0 });
     mouse('mousedown', cube, { button: 0, buttons: 1 });
@@ -110,11 +128,36 @@ describe('gizmo drags on the engine', () => {
     expect(quaternionOf(id).angleTo(new Quaternion())).toBeLessThan(1e-6);
   });
 
-  it('dragging a rotation handle round the centre turns the part about y in whole degrees as one undo step', () => {
+  it.each([
+    ['dropped', [false]],
+    ['dropped and taken again', [false, true]],
+  ])('a quarter turn whose selection is %s midway still turns the part the whole 90° as one undo step', (_name, changes) => {
     const id = addPart('lumber', { x: 0, y: 0.5, z: 0 }, { x: 0.1, y: 0.05, z: 0.2 });
     editorStore.getState().setToolMode('rotate');
     t.engine.selectObject(id);
     render();
+    const s = gizmo.rotation.group.scale.x;
+    const cube = pixelOf(gizmo.rotation.group.position.clone().add(new Vector3(0, 0.3375 * s, 0)));
+    const before = undoSteps();
+    mouse('mousemove', cube, { buttons: 0 });
+    mouse('mousedown', cube, { button: 0, buttons: 1 });
+    mouse('mouseup', cube, { button: 0 });
+    for (let i = 0; i < 4; i++) render();
+    // a copy drops the selection, Ctrl+A takes it again, while the turn runs
+    for (const selected of changes) {
+      editorStore.getState().selectObjects(selected ? [id] : []);
+      render();
+    }
+    for (let i = 0; i < 8; i++) render();
+    expect(gizmo.isRotationAnimating()).toBe(false);
+    const quarter = new Quaternion().setFromAxisAngle(new Vector3(0, 1, 0), Math.PI / 2);
+    expect(quaternionOf(id).angleTo(quarter)).toBeLessThan(1e-6);
+    expect(t.engine.getMesh(id)!.quaternion.angleTo(quarter)).toBeLessThan(1e-6);
+    expect(undoSteps()).toBe(before + 1);
+  });
+
+  it('dragging a rotation handle round the centre turns the part about y in whole degrees as one undo step', () => {
+    const { id } = selectForRotate();
     const s = gizmo.rotation.group.scale.x;
     const centre = gizmo.rotation.group.position.clone();
     const handle = pixelOf(centre.clone().add(new Vector3(0.191 * s, 0, -0.191 * s)));
@@ -143,12 +186,7 @@ describe('gizmo drags on the engine', () => {
   });
 
   it('a right press on a quarter-turn cube turns back by 90° and pauses the orbit until the release', () => {
-    const id = addPart('lumber', { x: 0, y: 0.5, z: 0 }, { x: 0.1, y: 0.05, z: 0.2 });
-    editorStore.getState().setToolMode('rotate');
-    t.engine.selectObject(id);
-    render();
-    const s = gizmo.rotation.group.scale.x;
-    const cube = pixelOf(gizmo.rotation.group.position.clone().add(new Vector3(0, 0.3375 * s, 0)));
+    const { id, cube } = selectForRotate();
     mouse('mousemove', cube, { buttons: 0 });
     mouse('mousedown', cube, { button: 2, buttons: 2 });
     expect(t.engine.controls!.enabled).toBe(false);
@@ -170,6 +208,21 @@ describe('gizmo drags on the engine', () => {
     expect(editorStore.getState().maniLocate).toBe(2);
     expect(gizmo.move.group.position.z).toBeCloseTo(0.5, 6);
     expect(editorStore.getState().selectedObjectIds).toEqual([id]);
+  });
+
+  it('during a one-part move the location cubes go along with the part', () => {
+    const id = addPart('lumber', { x: 0, y: 0.5, z: 0 }, { x: 0.1, y: 0.05, z: 1 });
+    const tip = selectForMove(id);
+    expect(gizmo.cubes.visible).toBe(true);
+    mouse('mousemove', tip, { buttons: 0 });
+    mouse('mousedown', tip, { button: 0, buttons: 1 });
+    mouse('mousemove', { x: tip.x + 30, y: tip.y }, { buttons: 1 });
+    const moved = t.engine.getMesh(id)!.position.x;
+    expect(moved).toBeGreaterThan(0.005);
+    expect(gizmo.cubes.group.position.x).toBeCloseTo(moved, 9);
+    mouse('mouseup', { x: tip.x + 30, y: tip.y }, { button: 0 });
+    expect(gizmo.cubes.visible).toBe(true);
+    expect(gizmo.cubes.group.position.x).toBeCloseTo(positionOf(id).x, 9);
   });
 
   it('the paint tab, when expanded, takes the gizmos away; a caller can hide them too', () => {
@@ -228,36 +281,20 @@ describe('gizmo drags on the engine', () => {
     [false, false, false],
   ])('snapping on %s with Shift %s: the move snaps %s', (snapOn, shift, snaps) => {
     settingsStore.setState({ snapEnabled: snapOn });
-    const id = addPart('lumber', { x: 0, y: 0.5, z: 0 }, { x: 0.1, y: 0.05, z: 0.2 });
-    const tip = selectForMove(id);
-    let calls = 0;
-    t.engine.drags.setMoveSnapper(() => {
-      calls++;
-      return false;
-    });
-    mouse('mousemove', tip, { buttons: 0 });
-    mouse('mousedown', tip, { button: 0, buttons: 1 });
+    const { tip, snapCalls } = grabArrowCountingSnaps();
     mouse('mousemove', { x: tip.x + 20, y: tip.y }, { buttons: 1, shiftKey: shift });
-    expect(calls > 0).toBe(snaps);
+    expect(snapCalls() > 0).toBe(snaps);
     mouse('mouseup', { x: tip.x + 20, y: tip.y }, { button: 0 });
     settingsStore.setState({ snapEnabled: true });
   });
 
   it('releasing Shift during a move brings the snap back at once', () => {
     settingsStore.setState({ snapEnabled: true });
-    const id = addPart('lumber', { x: 0, y: 0.5, z: 0 }, { x: 0.1, y: 0.05, z: 0.2 });
-    const tip = selectForMove(id);
-    let calls = 0;
-    t.engine.drags.setMoveSnapper(() => {
-      calls++;
-      return false;
-    });
-    mouse('mousemove', tip, { buttons: 0 });
-    mouse('mousedown', tip, { button: 0, buttons: 1 });
+    const { tip, snapCalls } = grabArrowCountingSnaps();
     mouse('mousemove', { x: tip.x + 20, y: tip.y }, { buttons: 1, shiftKey: true });
-    expect(calls).toBe(0);
+    expect(snapCalls()).toBe(0);
     window.dispatchEvent(new KeyboardEvent('keyup', { key: 'Shift', code: 'ShiftLeft' }));
-    expect(calls).toBe(1);
+    expect(snapCalls()).toBe(1);
     mouse('mouseup', { x: tip.x + 20, y: tip.y }, { button: 0 });
   });
 });

@@ -153,6 +153,8 @@ export interface ManipulatorPort
   setMode(mode: ToolGizmoMode): void;
   attach(position: Vector3, rotation: Quaternion, size: Vector3, spaceRotation?: Quaternion, locate?: LocateContext | null): void;
   detach(): void;
+  /** A one-part move goes on: where the part's ends are shown follows the part (none: nothing to show). */
+  refreshRefPosition(locate: LocateContext | null): void;
   isDragging(): boolean;
   /** The engine's handlers; assigned once at plug-in. */
   setCallbacks(callbacks: ManipulatorCallbacks): void;

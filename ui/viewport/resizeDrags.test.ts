@@ -6,29 +6,21 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { Vector2, Vector3 } from 'three';
 import { settingsStore } from '../foundation/settingsStore';
 import { editorStore } from '../model/editorStore';
-import { leftPanelStore } from '../model/leftPanelStore';
 import { objectStore } from '../model/objectStore';
 import { Manipulator } from '../tools/Manipulator';
 import { dragAlongAxis } from '../tools/resizeSteps';
-import { EditorEngine } from './EditorEngine';
 import { addPart, type TestEngine } from './testEngine';
-import { aimTestCamera, mountGizmoEngine, mouse, pixelOf, recordOf as record, render, undoSteps } from './testGizmos';
+import { mountSnappingGizmoEngine, mouse, pixelOf, recordOf as record, render, undoSteps, unmountSnappingGizmoEngine } from './testGizmos';
 
 let t: TestEngine;
 let gizmo: Manipulator;
 
 beforeEach(() => {
   gizmo = new Manipulator();
-  t = mountGizmoEngine(gizmo);
-  leftPanelStore.setState({ activeTab: 'scene', mode: 'expanded' });
-  settingsStore.setState({ snapEnabled: true, gridSnapEnabled: false });
-  aimTestCamera();
+  t = mountSnappingGizmoEngine(gizmo);
 });
 
-afterEach(() => {
-  settingsStore.setState({ snapEnabled: true });
-  EditorEngine.resetInstance();
-});
+afterEach(unmountSnappingGizmoEngine);
 
 /** Drags the +x resize handle of the primary so that, unsnapped, its width grows by about dx. */
 function dragWidthBy(primary: string, dx: number, init: MouseEventInit = {}, release = true): { x: number; y: number } {
@@ -50,6 +42,31 @@ function dragWidthBy(primary: string, dx: number, init: MouseEventInit = {}, rel
   if (release) mouse('mouseup', end, { button: 0 });
   return end;
 }
+
+describe('length drags are told to their observers', () => {
+  it('once at the first length step, at every step, and at the end; width steps are not told', () => {
+    const id = addPart('board', { x: 0, y: 0.5, z: 0 }, { x: 0.4, y: 0.02, z: 0.3 });
+    editorStore.getState().setToolMode('scale');
+    t.engine.selectObject(id);
+    const calls: string[] = [];
+    const remove = t.engine.drags.addLengthResizeObserver({
+      begin: (ids) => calls.push(`begin ${ids.join()}`),
+      update: (ids) => calls.push(`update ${ids.join()}`),
+      end: (ids) => calls.push(`end ${ids.join()}`),
+    });
+    t.engine.drags.beginDrag();
+    t.engine.drags.handleManipulatorResize(new Vector3(0.5, 0.02, 0.3), new Vector3(0.05, 0.5, 0), 'xPlus');
+    t.engine.drags.handleManipulatorResize(new Vector3(0.5, 0.02, 0.4), new Vector3(0.05, 0.5, 0.05), 'zPlus');
+    t.engine.drags.handleManipulatorResize(new Vector3(0.5, 0.02, 0.5), new Vector3(0.05, 0.5, 0.1), 'zPlus');
+    t.engine.drags.finishDrag();
+    expect(calls).toEqual([`begin ${id}`, `update ${id}`, `update ${id}`, `end ${id}`]);
+    remove();
+    t.engine.drags.beginDrag();
+    t.engine.drags.handleManipulatorResize(new Vector3(0.5, 0.02, 0.6), new Vector3(0.05, 0.5, 0.15), 'zPlus');
+    t.engine.drags.finishDrag();
+    expect(calls).toHaveLength(4);
+  });
+});
 
 describe('resize handles in the scale tool', () => {
   it('show on the selected part only in the scale tool', () => {

@@ -125,6 +125,7 @@ export function inertManipulator(overrides: Partial<ManipulatorPort> = {}): Mani
     setMode: nothing,
     attach: nothing,
     detach: nothing,
+    refreshRefPosition: nothing,
     isDragging: no,
     setCallbacks: nothing,
     update: nothing,

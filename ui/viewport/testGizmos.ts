@@ -1,9 +1,12 @@
 // Test helpers for gizmo tests on the real engine: one mounted engine on an
 // 800x600 canvas, a fixed camera, and pointer events at world points.
 import type { Vector3 } from 'three';
+import { settingsStore } from '../foundation/settingsStore';
 import { historyStore } from '../model/historyStore';
+import { leftPanelStore } from '../model/leftPanelStore';
 import { objectStore } from '../model/objectStore';
 import type { ObjectPlain } from '../model/types';
+import { EditorEngine } from './EditorEngine';
 import type { ManipulatorPort } from './manipulatorPort';
 import { freshEngine, type TestEngine } from './testEngine';
 
@@ -27,6 +30,24 @@ export function mountGizmoEngine(manipulator: ManipulatorPort, options: { wrap?:
   canvas().getBoundingClientRect = () => ({ left: 0, top: 0, width: 800, height: 600, right: 800, bottom: 600, x: 0, y: 0, toJSON: () => ({}) });
   current.engine.setManipulator(manipulator);
   return current;
+}
+
+/**
+ * For drags that snap: the engine mounted with `manipulator`, the scene tab open (the
+ * gizmos show), snapping on without the grid, and the test camera aimed.
+ */
+export function mountSnappingGizmoEngine(manipulator: ManipulatorPort): TestEngine {
+  const t = mountGizmoEngine(manipulator);
+  leftPanelStore.setState({ activeTab: 'scene', mode: 'expanded' });
+  settingsStore.setState({ snapEnabled: true, gridSnapEnabled: false });
+  aimTestCamera();
+  return t;
+}
+
+/** Drops the engine of `mountSnappingGizmoEngine`, with snapping on again for what follows. */
+export function unmountSnappingGizmoEngine(): void {
+  settingsStore.setState({ snapEnabled: true });
+  EditorEngine.resetInstance();
 }
 
 /** Looks at (0, 0.5, 0) from (3, 2.5, 4) and renders a frame. */

@@ -1,6 +1,7 @@
 // Selection in the viewport: the selected mesh and the models' highlight
 // flags, click picking, the selection frame, hover, and the mouse presses
 // that lead to them. The selection itself lives in the editor store.
+import { SOLID_PART_TYPES } from '../model/types';
 import {
   Box3,
   Raycaster,
@@ -36,10 +37,31 @@ export interface PressToolHooks {
   paintPress?(event: MouseEvent): boolean;
   /** The edge tool's picking of edges, faces and ends. */
   edgePress?(event: MouseEvent): boolean;
+  /** The edge tool's hover (its cones, the edges and ends under the pointer); true when it drew the hover. */
+  edgeHover?(event: MouseEvent): boolean;
+  /** The edge tool's framed selection of edges (client pixels), in place of the frame's object selection. */
+  edgeFrame?: EdgeFrameHooks;
+}
+
+export interface EdgeFrameHooks {
+  preview(x1: number, y1: number, x2: number, y2: number): void;
+  finish(x1: number, y1: number, x2: number, y2: number, shift: boolean): void;
+  /** The frame ended without a result. */
+  cancel(): void;
 }
 
 /** A right press in an annotation tool; true when the tool used it. */
 export type AnnotationRightPressHandler = (tool: string, event: MouseEvent) => boolean;
+
+/** Pointer events of a placement tool; each returns true when the tool used it. */
+export interface AnnotationToolHooks {
+  /** A left click (press and release without a frame) on the canvas, before the click selection. */
+  click?(tool: string, event: MouseEvent): boolean;
+  /** A right press, before the engine's own use of it. */
+  rightPress?(tool: string, event: MouseEvent): boolean;
+  /** A pointer move without buttons, after the hover target was picked. */
+  move?(tool: string, event: MouseEvent): void;
+}
 
 // The selection and hover looks are the models' own; the viewport names them too.
 export {
@@ -53,9 +75,7 @@ export {
 } from '../model/appearance';
 export const HOVER_COLOR = 0xffcc00;
 
-const SOLID_TYPES = new Set([
-  'lumber', 'board', 'cylinder', 'roundBoard', 'tube', 'waveBoard', 'wireMesh', 'steelProfile', 'polygon', 'boolean', 'merged', 'extrude',
-]);
+const SOLID_TYPES: ReadonlySet<string> = SOLID_PART_TYPES;
 
 const MARQUEE_STYLE: Partial<CSSStyleDeclaration> = {
   position: 'fixed',
@@ -116,6 +136,7 @@ export class ViewSelection {
   /** A right press on a quarter-turn cube holds the orbit until the right button is released. */
   private rightCubeRotateControlsPaused = false;
   private annotationRightPress: AnnotationRightPressHandler | null = null;
+  private readonly toolHooks: AnnotationToolHooks[] = [];
   private pressHooks: PressToolHooks = {};
   private commentEditOpener: ((id: string, canvasX: number, canvasY: number) => boolean) | null = null;
   private readonly ndc = new Vector2();
@@ -407,8 +428,14 @@ export class ViewSelection {
 
   /** Ends a press without a final step (resize, unmount, release elsewhere). */
   cancelPointer(): void {
+    if (this.gesture.frameStarted) this.edgeFrame()?.cancel();
     this.gesture.cancel();
     this.removeSelectionBox();
+  }
+
+  /** The edge tool's frame hooks while the edge tool is on. */
+  private edgeFrame(): EdgeFrameHooks | null {
+    return this.store.toolMode === 'edge' ? (this.pressHooks.edgeFrame ?? null) : null;
   }
 
   // ---- mouse -------------------------------------------------------------
@@ -416,6 +443,15 @@ export class ViewSelection {
   /** Right presses of the annotation tools (pattern cycling, quarter turns); true when taken. */
   setAnnotationRightPressHandler(handler: AnnotationRightPressHandler | null): void {
     this.annotationRightPress = handler;
+  }
+
+  /** Adds a placement tool's pointer hooks; returns their removal. */
+  addAnnotationToolHooks(hooks: AnnotationToolHooks): () => void {
+    if (!this.toolHooks.includes(hooks)) this.toolHooks.push(hooks);
+    return () => {
+      const at = this.toolHooks.indexOf(hooks);
+      if (at >= 0) this.toolHooks.splice(at, 1);
+    };
   }
 
   setPressToolHooks(hooks: PressToolHooks): void {
@@ -468,7 +504,7 @@ export class ViewSelection {
     const port = engine.manipulator;
     if (e.button === 2) {
       const tool = this.store.toolMode;
-      if (this.annotationRightPress?.(tool, e)) {
+      if (this.annotationRightPress?.(tool, e) || this.toolHooks.some((h) => h.rightPress?.(tool, e) === true)) {
         e.preventDefault();
         e.stopPropagation();
         return;
@@ -544,11 +580,14 @@ export class ViewSelection {
       port.onDrag(this.ndc, this.pixel, engine.getActiveCamera(), engine.drags.dragCentre, e.shiftKey, e.altKey, ctrl);
       return;
     }
-    if (e.buttons === 0 && engine.renderer) {
+    const edgeHover = this.store.toolMode === 'edge' && !engine.isCameraKeyModeActive ? this.pressHooks.edgeHover : undefined;
+    if (e.buttons === 0 && engine.renderer && !edgeHover?.(e)) {
       const overHandle = !!port && this.aimPointer(e) && port.onMouseMove(this.ndc, engine.getActiveCamera());
       engine.renderer.domElement.style.cursor = overHandle ? 'pointer' : '';
       if (overHandle) this.clearHover();
       else this.updateHoverHighlight(e.clientX, e.clientY);
+      const tool = this.store.toolMode;
+      for (const hooks of this.toolHooks) hooks.move?.(tool, e);
     }
     if (!this.gesture.active) return;
     if ((e.buttons & 1) === 0) {
@@ -560,7 +599,9 @@ export class ViewSelection {
     if (!this.gesture.frameStarted || !this.marqueeArmed) return;
     const o = this.gesture.origin;
     this.drawBox(o.x, o.y, e.clientX, e.clientY);
-    this.store.selectObjects(this.areaSelectionIds(o.x, o.y, e.clientX, e.clientY, e.shiftKey));
+    const edgeFrame = this.edgeFrame();
+    if (edgeFrame) edgeFrame.preview(o.x, o.y, e.clientX, e.clientY);
+    else this.store.selectObjects(this.areaSelectionIds(o.x, o.y, e.clientX, e.clientY, e.shiftKey));
   }
 
   onMouseUp(e: MouseEvent): void {
@@ -586,10 +627,17 @@ export class ViewSelection {
     const kind = this.gesture.release(e.clientX, e.clientY);
     this.removeSelectionBox();
     if (kind === 'click') {
+      const tool = this.store.toolMode;
+      if (onCanvas && !usedByGizmo && this.toolHooks.some((h) => h.click?.(tool, e) === true)) return;
       if (onCanvas && !usedByGizmo) this.performClickSelection(e);
       return;
     }
-    if (kind === 'frame' && onCanvas && this.marqueeArmed) {
+    if (kind !== 'frame' || !this.marqueeArmed) return;
+    const edgeFrame = this.edgeFrame();
+    if (edgeFrame) {
+      if (onCanvas) edgeFrame.finish(o.x, o.y, e.clientX, e.clientY, e.shiftKey);
+      else edgeFrame.cancel();
+    } else if (onCanvas) {
       this.store.selectObjects(this.areaSelectionIds(o.x, o.y, e.clientX, e.clientY, e.shiftKey));
       this.updateHighlights();
     }

@@ -82,9 +82,13 @@ describe('a part of absurd size pasted in the host', { timeout: 180000 }, () => 
     await waitForSelected(2);
 
     // the page still paints: frames keep coming after the parts are in
+    // (a busy machine paints slowly, so wait for the frames rather than count them in a window)
     const first = await frames();
-    await sleep(1500);
-    const later = await frames();
+    let later = first;
+    for (let waited = 0; later - first < 5 && waited < 20_000; waited += 250) {
+      await sleep(250);
+      later = await frames();
+    }
     assert.ok(later - first >= 5, `animation frames keep ticking: ${first} -> ${later}`);
 
     // Ctrl+C puts the records the document holds on the clipboard

@@ -5,6 +5,7 @@
 
 #include "shell/application.h"
 #include "shell/capabilities/command_support.h"
+#include "shell/capabilities/dialog_filters.h"
 #include "shell/capabilities/services.h"
 #include "shell/test_hooks.h"
 
@@ -100,12 +101,7 @@ void show_file_dialog(const CallContext& call, std::shared_ptr<Services> service
   gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
   for (const Filter& f : r.filters) {
-    GtkFileFilter* filter = gtk_file_filter_new();
-    gtk_file_filter_set_name(filter, f.name.c_str());
-    for (const auto& ext : f.extensions) {
-      gtk_file_filter_add_pattern(filter, ext == "*" ? "*" : ("*." + ext).c_str());
-    }
-    gtk_file_chooser_add_filter(chooser, filter);  // takes the floating reference
+    gtk_file_chooser_add_filter(chooser, new_any_case_filter(f.name, f.extensions));  // takes the floating reference
   }
   apply_default_path(chooser, r);
   g_signal_connect(dialog, "response", G_CALLBACK(on_response), pending.release());
