@@ -2,7 +2,7 @@
 import { zlibSync } from 'fflate';
 import { base64ToBytes, bytesToBase64 } from '../platform/bytes';
 import { inflateBounded } from './boundedInflate';
-import { mimeFromFileName } from './pictureData';
+import { mimeFromFileName } from './pictureTypes';
 
 /** Largest inflated picture or thumbnail the import accepts. */
 export const LEGACY_INFLATE_LIMIT = 64 * 1024 * 1024;

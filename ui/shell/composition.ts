@@ -7,8 +7,11 @@ import { buildPolygonPreview } from '../catalog/polygonPreview';
 // the annotation mesh builders register themselves with the model
 import '../annotations';
 import { linkDimensionTools } from '../annotations/dimensionToolLink';
+import { linkPlacementTools } from '../annotations/placementToolsLink';
 import { applyShortcutOverridesFromSettings, registerShortcutOverridesConsumer } from '../foundation/settingsStore';
+import { resolveStandardSize } from '../catalog/standardLookup';
 import type { AppMode } from '../model/appModeStore';
+import { setStandardSizeResolver } from '../model/models';
 import { linkHost } from '../platform/hostLinks';
 import { linkManipulatorBalloon } from '../tools/balloonLink';
 import { linkEdgeTools } from '../tools/edgeToolLink';
@@ -28,6 +31,8 @@ export function composeApplication(): EditorEngine {
   // every saved overrides map rebuilds the registry's key table; the stored one applies now
   registerShortcutOverridesConsumer(applyShortcutOverrides);
   applyShortcutOverridesFromSettings();
+  // stock parts find their standard's size (resize limits) in the loaded sets
+  setStandardSizeResolver(resolveStandardSize);
   // the engine registers itself as the document's scene and takes the theme's colours
   const engine = EditorEngine.getInstance();
   // keys reach the registry through the engine's key handler
@@ -47,6 +52,8 @@ export function composeApplication(): EditorEngine {
   setImportCatalogTab(PartsCatalogTab);
   // dimensions by two points, by faces and in ordinate chains
   linkDimensionTools(engine);
+  // the measure, protractor and screw tools, and the buttons under a selected screw
+  linkPlacementTools(engine);
   composed = engine;
   return engine;
 }

@@ -162,6 +162,9 @@ export class DragEdits {
     this.resizeSnapper = snapper;
   }
 
+  /** The label beside a protractor while its angle is dragged (plugged in by the annotations). */
+  angleDragOverlay: { update(id: string, angle: number): void; end(): void } | null = null;
+
   get isDragActive(): boolean {
     return this.dragging;
   }
@@ -494,6 +497,7 @@ export class DragEdits {
     this.clearSnap?.();
     this.shiftHeld = false;
     this.host.manipulator?.hideBalloon();
+    this.angleDragOverlay?.end();
     objectStore.getState().commitPendingSnapshot();
     const lengthIds = this.lengthResizeIds;
     this.lengthResizeIds = null;
@@ -580,6 +584,7 @@ export class DragEdits {
     const primary = this.primaryId();
     if (!primary || this.host.modelOf(primary)?.type !== 'protractor') return;
     objectStore.getState().updateObject(primary, { angle });
+    this.angleDragOverlay?.update(primary, angle);
     this.host.manipulator?.updateBalloonValue(angle);
   }
 
