@@ -11,8 +11,6 @@ export async function buildLegacyImportBundle() {
     configFile: false,
     root: uiRoot,
     logLevel: 'silent',
-    // libraries the import reaches (React among them) read the build mode from Node's `process`
-    define: { 'process.env.NODE_ENV': JSON.stringify('production') },
     build: {
       write: false,
       minify: false,
