@@ -85,13 +85,13 @@ describe('a legacy project and a recovered backup in the host', { timeout: 30000
 
   it('recovers the newest backup after the host was killed with unsaved changes', async () => {
     const { host } = editor;
-    // The autosave timer runs on the page's clock with a minute lasting 100 ms: the shortest
+    // The autosave timer runs on the page's clock with a minute lasting a second: the shortest
     // interval the settings allow is one minute.
     const timer = await inPage(
       host,
       `async (app) => {
         const setInterval = window.setInterval.bind(window);
-        window.setInterval = (handler, ms, ...rest) => setInterval(handler, ms >= 60000 ? ms / 600 : ms, ...rest);
+        window.setInterval = (handler, ms, ...rest) => setInterval(handler, ms >= 60000 ? ms / 60 : ms, ...rest);
         const settings = app.settings.getState();
         settings.setAutoSaveEnabled(true);
         settings.setAutoSaveIntervalMin(settings.autoSaveIntervalMin === 1 ? 2 : 1);
