@@ -11,8 +11,11 @@ import type { ObjectPlain } from './types';
 
 export type MeshBuilder = (plain: ObjectPlain) => Object3D;
 
+const MISSING = new Set<string>();
+
 /** A type whose mesh builder the page does not have. */
 function missing(name: string): MeshBuilder {
+  MISSING.add(name);
   return () => {
     throw new Error(`${name}: no mesh builder for this type`);
   };
@@ -27,7 +30,7 @@ const MESH_BUILDERS = {
   createWireMeshMesh,
   createSteelProfileMesh,
   // Without a dimension builder a screw is drawn without its dimension lines.
-  createScrewMesh: (plain: ObjectPlain) => createScrewMesh(plain),
+  createScrewMesh: (plain: ObjectPlain): Object3D => createScrewMesh(plain, dimensionBuilder ? { dimensionMesh: dimensionBuilder } : {}),
   createExtrudeMesh,
   createPolygonMesh,
   createBooleanMesh,
@@ -40,6 +43,25 @@ const MESH_BUILDERS = {
 } satisfies Record<string, MeshBuilder>;
 
 export type MeshBuilders = typeof MESH_BUILDERS;
+
+// Builders the model cannot import (annotations import the model) are handed in at start-up.
+const registered = new Set<string>();
+let dimensionBuilder: MeshBuilder | null = null;
+
+/** Puts the given builders in place of the missing ones; later calls replace earlier ones. */
+export function registerMeshBuilders(builders: Partial<Record<keyof MeshBuilders, MeshBuilder>>): void {
+  for (const [name, builder] of Object.entries(builders) as [keyof MeshBuilders, MeshBuilder | undefined][]) {
+    if (!builder) continue;
+    (MESH_BUILDERS as Record<keyof MeshBuilders, MeshBuilder>)[name] = builder;
+    registered.add(name);
+    if (name === 'createDimensionMesh') dimensionBuilder = builder;
+  }
+}
+
+/** Whether a builder for the type was registered (or is built in). */
+export function hasMeshBuilder(name: keyof MeshBuilders): boolean {
+  return registered.has(name) || !MISSING.has(name);
+}
 
 // Tests draw every object as a plain box of its size.
 let standIn: MeshBuilder | null = null;

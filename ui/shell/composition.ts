@@ -1,6 +1,8 @@
 // The one place where the page's parts are joined, once, before the interface renders: the host
 // into the base layer, the 3D engine into the stores and the keyboard, and the user's keys into
 // the command registry.
+// the annotation mesh builders register themselves with the model
+import '../annotations';
 import { applyShortcutOverridesFromSettings, registerShortcutOverridesConsumer } from '../foundation/settingsStore';
 import type { AppMode } from '../model/appModeStore';
 import { linkHost } from '../platform/hostLinks';

@@ -1,0 +1,5 @@
+// Loading this module hands the annotation mesh builders to the model (one line each, sorted).
+import { registerMeshBuilders } from '../model/meshBuilders';
+
+registerMeshBuilders({
+});
