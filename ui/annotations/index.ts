@@ -1,5 +1,11 @@
 // Loading this module hands the annotation mesh builders to the model (one line each, sorted).
 import { registerMeshBuilders } from '../model/meshBuilders';
+import { createCommentMesh } from './commentMesh';
+import { createPictureMesh } from './pictureMesh';
+import { createTextBoardMesh } from './textBoardMesh';
 
 registerMeshBuilders({
+  createCommentMesh,
+  createPictureMesh,
+  createTextBoardMesh,
 });

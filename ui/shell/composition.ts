@@ -3,6 +3,7 @@
 // the command registry.
 // the annotation mesh builders register themselves with the model
 import '../annotations';
+import { linkNoteTools } from '../annotations/noteToolLink';
 import { applyShortcutOverridesFromSettings, registerShortcutOverridesConsumer } from '../foundation/settingsStore';
 import type { AppMode } from '../model/appModeStore';
 import { linkHost } from '../platform/hostLinks';
@@ -36,6 +37,8 @@ export function composeApplication(): EditorEngine {
   const edgeTools = linkEdgeTools(engine, manipulator);
   // wheel steps on a hovered handle or edge-tool cone, one undo step per series
   linkManipulatorWheel(engine, manipulator, balloon.controller, edgeTools.set);
+  // comments, text boards, pictures, part labels and the annotations' screen size
+  linkNoteTools(engine);
   composed = engine;
   return engine;
 }

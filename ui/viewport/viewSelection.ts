@@ -49,6 +49,16 @@ export interface EdgeFrameHooks {
   cancel(): void;
 }
 
+/** Pointer steps of the annotation tools; each returns true when the tool used the event. */
+export interface AnnotationPointerHooks {
+  /** A right press in the tool. */
+  rightPress?(tool: string, event: MouseEvent): boolean;
+  /** A left click (press and release without a frame) before the click selects. */
+  click?(tool: string, event: MouseEvent): boolean;
+  /** The pointer moved with no button held (previews). */
+  move?(tool: string, event: MouseEvent): void;
+}
+
 /** A right press in an annotation tool; true when the tool used it. */
 export type AnnotationRightPressHandler = (tool: string, event: MouseEvent) => boolean;
 
@@ -127,6 +137,7 @@ export class ViewSelection {
   /** A right press on a quarter-turn cube holds the orbit until the right button is released. */
   private rightCubeRotateControlsPaused = false;
   private annotationRightPress: AnnotationRightPressHandler | null = null;
+  private readonly annotationHooks: AnnotationPointerHooks[] = [];
   private pressHooks: PressToolHooks = {};
   private commentEditOpener: ((id: string, canvasX: number, canvasY: number) => boolean) | null = null;
   private readonly ndc = new Vector2();
@@ -435,6 +446,20 @@ export class ViewSelection {
     this.annotationRightPress = handler;
   }
 
+  addAnnotationPointerHooks(hooks: AnnotationPointerHooks): () => void {
+    this.annotationHooks.push(hooks);
+    return () => {
+      const at = this.annotationHooks.indexOf(hooks);
+      if (at >= 0) this.annotationHooks.splice(at, 1);
+    };
+  }
+
+  private annotationRightPressed(tool: string, e: MouseEvent): boolean {
+    if (this.annotationRightPress?.(tool, e)) return true;
+    for (const hooks of this.annotationHooks) if (hooks.rightPress?.(tool, e)) return true;
+    return false;
+  }
+
   setPressToolHooks(hooks: PressToolHooks): void {
     this.pressHooks = hooks;
   }
@@ -485,7 +510,7 @@ export class ViewSelection {
     const port = engine.manipulator;
     if (e.button === 2) {
       const tool = this.store.toolMode;
-      if (this.annotationRightPress?.(tool, e)) {
+      if (this.annotationRightPressed(tool, e)) {
         e.preventDefault();
         e.stopPropagation();
         return;
@@ -567,6 +592,8 @@ export class ViewSelection {
       engine.renderer.domElement.style.cursor = overHandle ? 'pointer' : '';
       if (overHandle) this.clearHover();
       else this.updateHoverHighlight(e.clientX, e.clientY);
+      const tool = this.store.toolMode;
+      for (const hooks of this.annotationHooks) hooks.move?.(tool, e);
     }
     if (!this.gesture.active) return;
     if ((e.buttons & 1) === 0) {
@@ -606,7 +633,10 @@ export class ViewSelection {
     const kind = this.gesture.release(e.clientX, e.clientY);
     this.removeSelectionBox();
     if (kind === 'click') {
-      if (onCanvas && !usedByGizmo) this.performClickSelection(e);
+      if (!onCanvas || usedByGizmo) return;
+      const tool = this.store.toolMode;
+      for (const hooks of this.annotationHooks) if (hooks.click?.(tool, e)) return;
+      this.performClickSelection(e);
       return;
     }
     if (kind !== 'frame' || !this.marqueeArmed) return;
