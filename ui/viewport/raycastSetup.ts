@@ -30,6 +30,8 @@ export function buildBoundsTrees(root: Object3D): void {
     const geometry = mesh.geometry;
     const position = geometry?.getAttribute('position');
     if (!geometry || !position || position.count < 3 || geometry.boundsTree) return;
+    // instanced geometry (the glyphs of 3D texts) has no triangles of its own to sort
+    if ((geometry as { isInstancedBufferGeometry?: boolean }).isInstancedBufferGeometry) return;
     // Indirect: the geometry's own index (and triangle order) stays as built.
     geometry.boundsTree = new MeshBVH(geometry, { indirect: true });
     geometry.addEventListener('dispose', dropTree);
