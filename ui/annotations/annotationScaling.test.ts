@@ -246,3 +246,32 @@ describe('comments per frame', () => {
     expect(m.leader.visible).toBe(shown);
   });
 });
+
+describe('with the dimension builder\'s own mesh', () => {
+  it('an ordinate origin: its "0" group is scaled once, arrows switch, texts billboard and come back', async () => {
+    const { createDimensionMesh } = await import('./dimensionMesh');
+    const { createDimensionPlain } = await import('../model/records');
+    const plain = { ...createDimensionPlain({ x: 0, y: 0, z: 0 }, { x: 0.5, y: 0, z: 0 }), ordinateGroupId: 'g', ordinateIsOrigin: true, arrowType: 'inside' };
+    const mesh = createDimensionMesh(plain as never);
+    mesh.updateMatrixWorld(true);
+    const c = camera(new Vector3(0.1, 2, 0.3));
+    applyDimensionFixedScale(mesh, c, c.position, HEIGHT, facts({ length: 0.5 }));
+    const s = pixelSizeAt(c, mesh.getWorldPosition(new Vector3()), HEIGHT);
+    const zeroGroup = mesh.children.find((o) => o.userData.isOrdinateZeroLabel)!;
+    expect(zeroGroup.scale.x).toBeCloseTo(1000 * s * 0.75, 9);
+    expect(zeroGroup.children[0].scale.x).toBe(1);
+    expect((mesh.userData.dimensionTextGroup as Object3D).scale.x).toBeCloseTo(1000 * s * 0.75, 9);
+    const [group] = mesh.userData.dimensionArrowGroups as Object3D[];
+    expect(group.scale.x).toBeCloseTo(4 * s, 12);
+    expect(group.children.map((o) => [o.userData.arrowVariant, o.visible])).toEqual([
+      ['inside', true],
+      ['outside', false],
+    ]);
+    const text = (mesh.userData.dimensionTextGroup as Object3D).children[0];
+    const built = text.quaternion.clone();
+    applyDimensionFixedScale(mesh, c, c.position, HEIGHT, facts({ length: 0.5, billboard: true }));
+    expect(text.quaternion.equals(new Quaternion())).toBe(true);
+    applyDimensionFixedScale(mesh, c, c.position, HEIGHT, facts({ length: 0.5 }));
+    expect(text.quaternion.angleTo(built)).toBeCloseTo(0, 9);
+  });
+});

@@ -78,16 +78,9 @@ function arrowGroupsOf(mesh: Object3D): Object3D[] {
   return [...asList(ud.dimensionArrowGroups ?? ud.protractorArrowGroups), ...asList(ud.dimensionOriginMarkerGroups)];
 }
 
-/** The ordinate "0" labels inside a dimension. */
-function zeroLabelsOf(mesh: Object3D): Object3D[] {
-  const cached = mesh.userData.ordinateZeroLabels as Object3D[] | undefined;
-  if (cached) return cached;
-  const found: Object3D[] = [];
-  mesh.traverse((o) => {
-    if (o.userData.isOrdinateZeroLabel) found.push(o);
-  });
-  mesh.userData.ordinateZeroLabels = found;
-  return found;
+/** The outermost ordinate "0" labels among a dimension's children (the group, not its text as well). */
+function isZeroLabel(o: Object3D): boolean {
+  return o.userData.isOrdinateZeroLabel === true;
 }
 
 const isText = (o: Object3D): boolean => o.userData.isDimensionText === true || o.userData.isProtractorText === true || o.userData.isOrdinateZeroLabel === true;
@@ -110,7 +103,8 @@ export function applyDimensionFixedScale(
   const textScale = 1000 * s * facts.textScale;
   const texts = textGroupsOf(mesh);
   for (const group of texts) group.scale.setScalar(textScale);
-  for (const label of zeroLabelsOf(mesh)) label.scale.setScalar(textScale);
+  const children = mesh.children;
+  for (let i = 0; i < children.length; i++) if (isZeroLabel(children[i])) children[i].scale.setScalar(textScale);
   for (const group of arrowGroupsOf(mesh)) group.scale.setScalar(ARROW_UNIT_PX * s);
   if (!options.skipArrowVariant && mesh.userData.isDimension && facts.arrowType === 'inside') {
     const inside = facts.length > INSIDE_ARROW_MIN_UNITS * ARROW_UNIT_PX * s;
@@ -123,30 +117,37 @@ export function applyDimensionFixedScale(
     }
   }
   if (options.skipBillboard) return;
-  for (const group of texts) {
-    // the base is taken before the first turn, so it is the built one
-    const base = baseQuaternionOf(group);
-    if (facts.billboard) faceCamera(group, cameraPosition);
-    else group.quaternion.copy(base);
-    for (const child of group.children) {
-      if (!isText(child)) continue;
-      const own = baseQuaternionOf(child);
-      if (facts.billboard) child.quaternion.identity();
-      else child.quaternion.copy(own);
-    }
+  for (const group of texts) turnText(group, facts.billboard, cameraPosition);
+  for (let i = 0; i < children.length; i++) if (isZeroLabel(children[i])) turnText(children[i], facts.billboard, cameraPosition);
+}
+
+/** A text group facing the camera (its text's own turn cleared), or back in its built orientation. */
+function turnText(group: Object3D, billboard: boolean, cameraPosition: Vector3): void {
+  // the base is taken before the first turn, so it is the built one
+  const base = baseQuaternionOf(group);
+  if (billboard) faceCamera(group, cameraPosition);
+  else group.quaternion.copy(base);
+  for (const child of group.children) {
+    if (!isText(child)) continue;
+    const own = baseQuaternionOf(child);
+    if (billboard) child.quaternion.identity();
+    else child.quaternion.copy(own);
   }
 }
 
-/** Every dimension and protractor inside a registered mesh (screws carry dimensions too). */
+const scaledScratch: Object3D[] = [];
+
+/** Every dimension and protractor inside a registered mesh (screws carry dimensions too); found anew each time, as rebuilds swap children. */
 export function scaledPartsOf(mesh: Object3D): Object3D[] {
-  const cached = mesh.userData.scaledAnnotationParts as Object3D[] | undefined;
-  if (cached) return cached;
-  const found: Object3D[] = [];
+  scaledScratch.length = 0;
+  if (mesh.userData.isDimension || mesh.userData.isProtractor) {
+    scaledScratch.push(mesh);
+    return scaledScratch;
+  }
   mesh.traverse((o) => {
-    if (o.userData.isDimension || o.userData.isProtractor) found.push(o);
+    if (o.userData.isDimension || o.userData.isProtractor) scaledScratch.push(o);
   });
-  mesh.userData.scaledAnnotationParts = found;
-  return found;
+  return scaledScratch;
 }
 
 /** Visibility of a dimension or protractor this frame: hidden when edge-on and not selected. */

@@ -87,7 +87,7 @@ export class NoteToolLink {
     this.cleanups.push(
       engine.addFrameHook((_time, camera) => this.frame(camera)),
       engine.addSceneStateHook((camera, _width, height, options) => updateAnnotationMeshes(engine, camera, height, options)),
-      engine.selection.addAnnotationPointerHooks({
+      engine.selection.addAnnotationToolHooks({
         click: (tool, e) => this.click(tool, e),
         move: (tool, e) => this.move(tool, e),
         rightPress: (tool) => this.rightPress(tool),

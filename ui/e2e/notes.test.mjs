@@ -53,10 +53,11 @@ test('a comment is written on a face, edited by double click, and each step undo
   assert.ok(Math.abs(anchor.x - comments[0].arrowPoint.x - 0.08) < 1e-9 && Math.abs(anchor.y - comments[0].arrowPoint.y - 0.06) < 1e-9, 'text beside its arrow');
 
   // select it by its text, then a double click opens the editor with its text
-  const text = at(anchor);
-  await page.mouse.click(text.x + 14, text.y - 7);
+  // a point inside the text block (the text runs along x and up from its anchor)
+  const text = at({ x: anchor.x + 0.04, y: anchor.y + 0.012, z: anchor.z });
+  await page.mouse.click(text.x, text.y);
   await waitForSelected(page, 1);
-  await page.mouse.dblclick(text.x + 14, text.y - 7);
+  await page.mouse.dblclick(text.x, text.y);
   await editor.waitFor();
   assert.equal(await editor.inputValue(), 'Glue <b>here</b>');
   await page.keyboard.type('Glue twice');

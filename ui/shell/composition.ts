@@ -3,6 +3,7 @@
 // the command registry.
 // the annotation mesh builders register themselves with the model
 import '../annotations';
+import { linkDimensionTools } from '../annotations/dimensionToolLink';
 import { linkNoteTools } from '../annotations/noteToolLink';
 import { applyShortcutOverridesFromSettings, registerShortcutOverridesConsumer } from '../foundation/settingsStore';
 import type { AppMode } from '../model/appModeStore';
@@ -37,6 +38,8 @@ export function composeApplication(): EditorEngine {
   const edgeTools = linkEdgeTools(engine, manipulator);
   // wheel steps on a hovered handle or edge-tool cone, one undo step per series
   linkManipulatorWheel(engine, manipulator, balloon.controller, edgeTools.set);
+  // dimensions by two points, by faces and in ordinate chains
+  linkDimensionTools(engine);
   // comments, text boards, pictures, part labels and the annotations' screen size
   linkNoteTools(engine);
   composed = engine;

@@ -49,18 +49,18 @@ export interface EdgeFrameHooks {
   cancel(): void;
 }
 
-/** Pointer steps of the annotation tools; each returns true when the tool used the event. */
-export interface AnnotationPointerHooks {
-  /** A right press in the tool. */
-  rightPress?(tool: string, event: MouseEvent): boolean;
-  /** A left click (press and release without a frame) before the click selects. */
-  click?(tool: string, event: MouseEvent): boolean;
-  /** The pointer moved with no button held (previews). */
-  move?(tool: string, event: MouseEvent): void;
-}
-
 /** A right press in an annotation tool; true when the tool used it. */
 export type AnnotationRightPressHandler = (tool: string, event: MouseEvent) => boolean;
+
+/** Pointer events of a placement tool; each returns true when the tool used it. */
+export interface AnnotationToolHooks {
+  /** A left click (press and release without a frame) on the canvas, before the click selection. */
+  click?(tool: string, event: MouseEvent): boolean;
+  /** A right press, before the engine's own use of it. */
+  rightPress?(tool: string, event: MouseEvent): boolean;
+  /** A pointer move without buttons, after the hover target was picked. */
+  move?(tool: string, event: MouseEvent): void;
+}
 
 // The selection and hover looks are the models' own; the viewport names them too.
 export {
@@ -137,7 +137,7 @@ export class ViewSelection {
   /** A right press on a quarter-turn cube holds the orbit until the right button is released. */
   private rightCubeRotateControlsPaused = false;
   private annotationRightPress: AnnotationRightPressHandler | null = null;
-  private readonly annotationHooks: AnnotationPointerHooks[] = [];
+  private readonly toolHooks: AnnotationToolHooks[] = [];
   private pressHooks: PressToolHooks = {};
   private commentEditOpener: ((id: string, canvasX: number, canvasY: number) => boolean) | null = null;
   private readonly ndc = new Vector2();
@@ -446,18 +446,13 @@ export class ViewSelection {
     this.annotationRightPress = handler;
   }
 
-  addAnnotationPointerHooks(hooks: AnnotationPointerHooks): () => void {
-    this.annotationHooks.push(hooks);
+  /** Adds a placement tool's pointer hooks; returns their removal. */
+  addAnnotationToolHooks(hooks: AnnotationToolHooks): () => void {
+    if (!this.toolHooks.includes(hooks)) this.toolHooks.push(hooks);
     return () => {
-      const at = this.annotationHooks.indexOf(hooks);
-      if (at >= 0) this.annotationHooks.splice(at, 1);
+      const at = this.toolHooks.indexOf(hooks);
+      if (at >= 0) this.toolHooks.splice(at, 1);
     };
-  }
-
-  private annotationRightPressed(tool: string, e: MouseEvent): boolean {
-    if (this.annotationRightPress?.(tool, e)) return true;
-    for (const hooks of this.annotationHooks) if (hooks.rightPress?.(tool, e)) return true;
-    return false;
   }
 
   setPressToolHooks(hooks: PressToolHooks): void {
@@ -510,7 +505,7 @@ export class ViewSelection {
     const port = engine.manipulator;
     if (e.button === 2) {
       const tool = this.store.toolMode;
-      if (this.annotationRightPressed(tool, e)) {
+      if (this.annotationRightPress?.(tool, e) || this.toolHooks.some((h) => h.rightPress?.(tool, e) === true)) {
         e.preventDefault();
         e.stopPropagation();
         return;
@@ -593,7 +588,7 @@ export class ViewSelection {
       if (overHandle) this.clearHover();
       else this.updateHoverHighlight(e.clientX, e.clientY);
       const tool = this.store.toolMode;
-      for (const hooks of this.annotationHooks) hooks.move?.(tool, e);
+      for (const hooks of this.toolHooks) hooks.move?.(tool, e);
     }
     if (!this.gesture.active) return;
     if ((e.buttons & 1) === 0) {
@@ -633,10 +628,9 @@ export class ViewSelection {
     const kind = this.gesture.release(e.clientX, e.clientY);
     this.removeSelectionBox();
     if (kind === 'click') {
-      if (!onCanvas || usedByGizmo) return;
       const tool = this.store.toolMode;
-      for (const hooks of this.annotationHooks) if (hooks.click?.(tool, e)) return;
-      this.performClickSelection(e);
+      if (onCanvas && !usedByGizmo && this.toolHooks.some((h) => h.click?.(tool, e) === true)) return;
+      if (onCanvas && !usedByGizmo) this.performClickSelection(e);
       return;
     }
     if (kind !== 'frame' || !this.marqueeArmed) return;
