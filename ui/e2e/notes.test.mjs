@@ -53,8 +53,8 @@ test('a comment is written on a face, edited by double click, and each step undo
   assert.ok(Math.abs(anchor.x - comments[0].arrowPoint.x - 0.08) < 1e-9 && Math.abs(anchor.y - comments[0].arrowPoint.y - 0.06) < 1e-9, 'text beside its arrow');
 
   // select it by its text, then a double click opens the editor with its text
-  // a point inside the text block (the text runs along x and up from its anchor)
-  const text = at({ x: anchor.x + 0.04, y: anchor.y + 0.012, z: anchor.z });
+  // a point inside the text block (it runs along x and up from its anchor), clear of the move handles
+  const text = at({ x: anchor.x + 0.12, y: anchor.y + 0.012, z: anchor.z });
   await page.mouse.click(text.x, text.y);
   await waitForSelected(page, 1);
   await page.mouse.dblclick(text.x, text.y);
