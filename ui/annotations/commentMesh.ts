@@ -14,6 +14,7 @@ import {
   MeshBasicMaterial,
   PlaneGeometry,
   SRGBColorSpace,
+  type Material,
   type Object3D,
 } from 'three';
 import { finishObjectMesh } from '../geometry/finishObjectMesh';
@@ -68,6 +69,8 @@ export function createCommentMesh(plain: ObjectPlain): Object3D {
   // the text comes from files: it is drawn as glyphs, never read as markup
   const text = createTextLabel(p.text ?? '', { fontSize, color, anchorX: 'left', anchorY: 'bottom', billboard: false, backgroundColor: background });
   text.userData.isCommentText = true;
+  text.frustumCulled = false;
+  (text.material as Material).side = DoubleSide;
   const selectionRect = new Mesh(
     new PlaneGeometry(1, 1),
     new MeshBasicMaterial({ color: 0xcc0000, transparent: true, opacity: 0.4, side: DoubleSide, depthWrite: false }),
@@ -109,6 +112,8 @@ export function createCommentMesh(plain: ObjectPlain): Object3D {
   for (const o of overlays) o.userData.commentContainer = root;
 
   finishObjectMesh(root, plain);
+  // the finishing outlines boxes; the comment's root box is only a holder
+  for (const child of [...root.children]) if (child.userData.isEdgeLine) root.remove(child);
   root.castShadow = false;
   root.receiveShadow = false;
   Object.assign(root.userData, {

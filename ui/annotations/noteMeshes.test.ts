@@ -134,6 +134,9 @@ describe('comment mesh', () => {
     expect(overlays).toHaveLength(4);
     for (const o of overlays) expect(o.userData.commentContainer).toBe(mesh);
     expect(mesh.castShadow).toBe(false);
+    expect(mesh.children.some((o) => o.userData.isEdgeLine)).toBe(false);
+    // drawn whatever the bounds troika guesses before its layout
+    expect(text.frustumCulled).toBe(false);
   });
 
   it('runs its leader from the text anchor to the arrow point; the pick plane is the one part rays hit', () => {
