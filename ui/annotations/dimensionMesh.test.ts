@@ -4,6 +4,7 @@ import type { Text } from 'troika-three-text';
 import { afterEach, describe, expect, it } from 'vitest';
 import { settingsStore } from '../foundation/settingsStore';
 import { buildMesh } from '../model/meshBuilders';
+import { modelFromPlain } from '../model/models';
 import { createDimensionPlain } from '../model/records';
 import type { ObjectPlain, PlainOf, ValuePosition } from '../model/types';
 import './index';
@@ -153,9 +154,8 @@ describe('createDimensionMesh', () => {
     expect([plane.visible, plane.renderOrder, plane.position.x]).toEqual([false, 1, 0.0375]);
   });
 
-  it('a rebuild in place keeps the tags pointing at the new parts', async () => {
+  it('a rebuild in place keeps the tags pointing at the new parts', () => {
     settingsStore.getState().setLengthUnit('metric');
-    const { modelFromPlain } = await import('../model/models');
     const plain = plainOf(0.3);
     const model = modelFromPlain(plain as ObjectPlain)!;
     const mesh = model.createMesh();
