@@ -267,6 +267,8 @@ export class NoteToolLink {
     if (!handles) return false;
     this.raycaster.setFromCamera(p.ndc, this.engine.getActiveCamera());
     const shown = Object.values(handles).filter((h) => h.visible);
+    // the frame moved and sized them since the last render
+    for (const h of shown) h.updateWorldMatrix(true, false);
     const hit = this.raycaster.intersectObjects(shown, false)[0];
     if (!hit) {
       this.setActiveHandle(null);
