@@ -64,6 +64,12 @@ export function createPictureMesh(plain: ObjectPlain): Object3D {
   root.add(frame);
   finishObjectMesh(root, plain);
   // the hover look gives back this emissive when it ends
-  Object.assign(root.userData, { isPicture: true, pictureSelectionFrame: frame, baseEmissive: 0xffffff, baseEmissiveIntensity: 1 });
+  Object.assign(root.userData, { isPicture: true, baseEmissive: 0xffffff, baseEmissiveIntensity: 1 });
+  // found among the current children: a resize in place swaps them
+  Object.defineProperty(root.userData, 'pictureSelectionFrame', {
+    configurable: true,
+    enumerable: false,
+    get: () => root.children.find((c) => c.userData.isSelectionFrame === true) ?? null,
+  });
   return root;
 }

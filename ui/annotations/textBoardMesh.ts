@@ -103,6 +103,23 @@ export function createTextBoardMesh(plain: ObjectPlain): Object3D {
   root.add(frame);
 
   finishObjectMesh(root, plain);
-  Object.assign(root.userData, { isTextBoard: true, textBoardText: text, textBoardFrame: frame, textBoardItalicWrap: italicWrap });
+  root.userData.isTextBoard = true;
+  // found among the current children: a resize in place swaps them (the text group may stay)
+  const find = (flag: string) => () => {
+    let found: Object3D | null = null;
+    root.traverse((o) => {
+      if (!found && o.userData[flag] === true) found = o;
+    });
+    return found;
+  };
+  text.userData.isTextBoardText = true;
+  if (italicWrap) italicWrap.userData.isTextBoardItalicWrap = true;
+  for (const [tag, flag] of [
+    ['textBoardText', 'isTextBoardText'],
+    ['textBoardFrame', 'isTextBoardFrame'],
+    ['textBoardItalicWrap', 'isTextBoardItalicWrap'],
+  ] as const) {
+    Object.defineProperty(root.userData, tag, { configurable: true, enumerable: false, get: find(flag) });
+  }
   return root;
 }
