@@ -74,7 +74,6 @@ export class PartsLabelManager {
     this.applyFont(div);
     const label = new CSS2DObject(div);
     label.userData.isPartLabel = true;
-    mesh.add(label);
     const entry = { div, label, mesh, model };
     this.entries.set(id, entry);
     this.applyText(entry);
@@ -86,12 +85,19 @@ export class PartsLabelManager {
     entry.div.textContent = text ?? '';
     entry.label.visible = text !== null;
     entry.div.style.display = text === null ? 'none' : '';
+    // a label without text leaves the scene, so the label layer does not walk it every frame
+    if (text === null) {
+      if (entry.label.parent) {
+        entry.label.parent.remove(entry.label);
+        entry.div.remove();
+      }
+    } else if (entry.label.parent !== entry.mesh) entry.mesh.add(entry.label);
   }
 
   detachLabel(id: string): void {
     const entry = this.entries.get(id);
     if (!entry) return;
-    entry.mesh.remove(entry.label);
+    entry.label.parent?.remove(entry.label);
     entry.div.remove();
     this.entries.delete(id);
   }

@@ -67,15 +67,24 @@ function faceCamera(o: Object3D, cameraPosition: Vector3): void {
 }
 
 const asList = (value: unknown): Object3D[] => (Array.isArray(value) ? (value as Object3D[]) : value ? [value as Object3D] : []);
+const NONE: Object3D[] = [];
+const oneScratch: Object3D[] = [];
 
 function textGroupsOf(mesh: Object3D): Object3D[] {
   const ud = mesh.userData;
-  return asList(ud.dimensionTextGroup ?? ud.protractorTextGroup);
+  const group = (ud.dimensionTextGroup ?? ud.protractorTextGroup) as Object3D | null | undefined;
+  if (!group) return NONE;
+  oneScratch[0] = group;
+  oneScratch.length = 1;
+  return oneScratch;
 }
 
-function arrowGroupsOf(mesh: Object3D): Object3D[] {
+function scaleArrowGroups(mesh: Object3D, scale: number): void {
   const ud = mesh.userData;
-  return [...asList(ud.dimensionArrowGroups ?? ud.protractorArrowGroups), ...asList(ud.dimensionOriginMarkerGroups)];
+  for (const list of [ud.dimensionArrowGroups ?? ud.protractorArrowGroups, ud.dimensionOriginMarkerGroups] as unknown[]) {
+    if (!Array.isArray(list)) continue;
+    for (let i = 0; i < list.length; i++) (list[i] as Object3D).scale.setScalar(scale);
+  }
 }
 
 /** The outermost ordinate "0" labels among a dimension's children (the group, not its text as well). */
@@ -105,7 +114,7 @@ export function applyDimensionFixedScale(
   for (const group of texts) group.scale.setScalar(textScale);
   const children = mesh.children;
   for (let i = 0; i < children.length; i++) if (isZeroLabel(children[i])) children[i].scale.setScalar(textScale);
-  for (const group of arrowGroupsOf(mesh)) group.scale.setScalar(ARROW_UNIT_PX * s);
+  scaleArrowGroups(mesh, ARROW_UNIT_PX * s);
   if (!options.skipArrowVariant && mesh.userData.isDimension && facts.arrowType === 'inside') {
     const inside = facts.length > INSIDE_ARROW_MIN_UNITS * ARROW_UNIT_PX * s;
     for (const group of asList(mesh.userData.dimensionArrowGroups)) {
@@ -179,7 +188,7 @@ interface CommentParts {
   textGroup?: Object3D;
   selectionRect?: Object3D;
   markers?: Object3D[];
-  leader?: Object3D & { geometry?: { attributes: { position: BufferAttribute }; computeBoundingSphere(): void } };
+  leader?: Object3D & { geometry?: { attributes: { position: BufferAttribute } } };
   handles?: { arrow?: Object3D; middle?: Object3D; text?: Object3D };
 }
 
@@ -217,8 +226,8 @@ export function applyCommentMeshUpdate(
   if (positions) {
     positions.setXYZ(0, facts.anchor.x, facts.anchor.y, facts.anchor.z);
     positions.setXYZ(1, facts.arrowPoint.x, facts.arrowPoint.y, facts.arrowPoint.z);
+    // never culled and never ray-tested: its bounds are not needed
     positions.needsUpdate = true;
-    leader.geometry!.computeBoundingSphere();
   }
   for (const marker of parts.markers ?? []) {
     marker.position.copy(facts.arrowPoint);

@@ -78,6 +78,7 @@ export class NoteToolLink {
         added: (id, mesh, model) => this.labels.attachLabel(id, mesh, model),
         removed: (id) => this.labels.detachLabel(id),
         modelReplaced: (id, model) => this.labels.replaceModelRef(id, model),
+        refresh: (id) => this.labels.refreshLabel(id),
       }),
     );
     for (const [id, mesh] of engine.meshEntries()) {

@@ -23,7 +23,8 @@ export function pixelSizeAt(camera: Camera, point: Vector3, height: number): num
  * (perspective) or the camera's forward direction (orthographic).
  */
 export function isObjectFaceEdgeOn(mesh: Object3D, camera: Camera, cameraPosition: Vector3, normal: Readonly<Vector3> = UP_NORMAL): boolean {
-  mesh.updateWorldMatrix(true, false);
+  // the last render's world matrix; a parent that moved since is a frame late at worst
+  if (!mesh.parent) mesh.updateMatrixWorld();
   const n = scratchA.copy(normal).transformDirection(mesh.matrixWorld);
   let direction: Vector3;
   if ((camera as OrthographicCamera).isOrthographicCamera) direction = camera.getWorldDirection(scratchB);

@@ -376,6 +376,10 @@ export class EditorEngine implements SceneSink {
   notifyModelReplaced(id: string, model: ModelBase): void {
     this.registry.notifyModelReplaced(id, model);
   }
+  /** The object's part-name label reads its name and number again. */
+  refreshPartsLabel(id: string): void {
+    this.registry.notifyRefresh(id);
+  }
 
   showHoverAt(ndc: Vector2, width: number, height: number): string | null {
     const hover = this.hover;

@@ -29,6 +29,8 @@ export interface MeshListener {
   added?(id: string, mesh: Object3D, model: ModelBase): void;
   removed?(id: string): void;
   modelReplaced?(id: string, model: ModelBase): void;
+  /** What is shown of the object beside its mesh (its label) is to be read again. */
+  refresh?(id: string): void;
 }
 
 type ModelIndex = { objects: readonly ModelBase[]; byId: Map<string, ModelBase> };
@@ -59,6 +61,10 @@ export class MeshRegistry {
       const at = this.listeners.indexOf(listener);
       if (at >= 0) this.listeners.splice(at, 1);
     };
+  }
+
+  notifyRefresh(id: string): void {
+    for (let i = 0; i < this.listeners.length; i++) this.listeners[i].refresh?.(id);
   }
 
   /** The object's mesh stays, its model is new (a move, a rename). */
