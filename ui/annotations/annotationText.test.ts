@@ -72,6 +72,13 @@ describe('createTextLabel', () => {
     expect(createTextLabel('x', { font: '/other.ttf', bold: true }).font).toBe('/other.ttf');
   });
 
+  it('is not culled until laid out (its bounds are empty before), then culled as usual', () => {
+    const label = createTextLabel('abc');
+    expect(label.frustumCulled).toBe(false);
+    label.dispatchEvent({ type: 'synccomplete' } as never);
+    expect(label.frustumCulled).toBe(true);
+  });
+
   it('a dimension text defaults to 15 mm anchored at its bottom centre', () => {
     settingsStore.getState().setLengthUnit('metric');
     const text = createDimensionText(0.9, '', { trimTrailingZeros: true });

@@ -80,7 +80,7 @@ function addBackground(text: Text, color: ColorRepresentation): void {
   });
 }
 
-/** A 3D text; it lays out asynchronously (`sync`, or on its first render). */
+/** A 3D text; it lays out asynchronously (`syncText` resolves when done). */
 export function createTextLabel(text: string, options: TextLabelOptions = {}): Text {
   const label = new Text();
   label.text = text;
@@ -101,7 +101,14 @@ export function createTextLabel(text: string, options: TextLabelOptions = {}): T
   label.userData.bold = options.bold === true;
   label.userData.italic = options.italic === true;
   if (options.backgroundColor !== undefined && options.backgroundColor !== null) addBackground(label, options.backgroundColor);
-  // Laid out on its first render, or by `syncText`.
+  // A text lays itself out when first drawn, but until then its bounds are empty and the view
+  // would cull it for good: it is not culled until laid out. Hidden texts are never laid out.
+  label.frustumCulled = false;
+  const laidOut = (): void => {
+    label.frustumCulled = true;
+    label.removeEventListener('synccomplete' as never, laidOut);
+  };
+  label.addEventListener('synccomplete' as never, laidOut);
   return label;
 }
 

@@ -1,5 +1,6 @@
-// Joins the dimension tools to the engine's pointer and key hooks.
+// Joins the dimension tools to the engine's pointer and key hooks, and the resize label to its drags.
 import type { EditorEngine } from '../viewport/EditorEngine';
+import { DimensionResizeOverlay } from './dimensionResizeOverlay';
 import { DimensionTools } from './dimensionTools';
 
 export function linkDimensionTools(engine: EditorEngine): DimensionTools {
@@ -10,5 +11,11 @@ export function linkDimensionTools(engine: EditorEngine): DimensionTools {
     move: (tool) => tools.move(tool),
   });
   engine.addToolKeyHook((tool, event) => tools.key(tool, event));
+  const overlay = new DimensionResizeOverlay(engine);
+  engine.drags.addLengthResizeObserver({
+    begin: (ids) => overlay.beginDimensionResizeOverlay(ids),
+    update: (ids) => overlay.updateDimensionResizeOverlay(ids),
+    end: () => overlay.endDimensionResizeOverlay(),
+  });
   return tools;
 }

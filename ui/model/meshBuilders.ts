@@ -11,11 +11,8 @@ import type { ObjectPlain } from './types';
 
 export type MeshBuilder = (plain: ObjectPlain) => Object3D;
 
-const MISSING = new Set<string>();
-
 /** A type whose mesh builder the page does not have. */
 function missing(name: string): MeshBuilder {
-  MISSING.add(name);
   return () => {
     throw new Error(`${name}: no mesh builder for this type`);
   };
@@ -44,23 +41,19 @@ const MESH_BUILDERS = {
 
 export type MeshBuilders = typeof MESH_BUILDERS;
 
-// Builders the model cannot import (annotations import the model) are handed in at start-up.
-const registered = new Set<string>();
+// The registered dimension builder, which also draws a screw's dimension lines.
 let dimensionBuilder: MeshBuilder | null = null;
 
-/** Puts the given builders in place of the missing ones; later calls replace earlier ones. */
+/**
+ * Puts the given builders in place of the missing ones; later calls replace earlier ones. The
+ * annotations hand theirs in at start-up: they import the model, so the model cannot import them.
+ */
 export function registerMeshBuilders(builders: Partial<Record<keyof MeshBuilders, MeshBuilder>>): void {
   for (const [name, builder] of Object.entries(builders) as [keyof MeshBuilders, MeshBuilder | undefined][]) {
     if (!builder) continue;
     (MESH_BUILDERS as Record<keyof MeshBuilders, MeshBuilder>)[name] = builder;
-    registered.add(name);
     if (name === 'createDimensionMesh') dimensionBuilder = builder;
   }
-}
-
-/** Whether a builder for the type was registered (or is built in). */
-export function hasMeshBuilder(name: keyof MeshBuilders): boolean {
-  return registered.has(name) || !MISSING.has(name);
 }
 
 // Tests draw every object as a plain box of its size.
