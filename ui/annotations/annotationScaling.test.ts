@@ -1,6 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import { BufferAttribute, BufferGeometry, Group, Line, Object3D, OrthographicCamera, PerspectiveCamera, Quaternion, Vector3 } from 'three';
 import { applyCommentMeshUpdate, applyDimensionFixedScale, dimensionVisibility, pictureVisibility, type CommentFacts, type DimensionFacts } from './annotationScaling';
+import { createDimensionPlain } from '../model/records';
+import { createDimensionMesh } from './dimensionMesh';
 import { isObjectFaceEdgeOn, pixelSizeAt } from './pixelSize';
 
 const HEIGHT = 600;
@@ -248,9 +250,7 @@ describe('comments per frame', () => {
 });
 
 describe('with the dimension builder\'s own mesh', () => {
-  it('an ordinate origin: its "0" group is scaled once, arrows switch, texts billboard and come back', async () => {
-    const { createDimensionMesh } = await import('./dimensionMesh');
-    const { createDimensionPlain } = await import('../model/records');
+  it('an ordinate origin: its "0" group is scaled once, arrows switch, texts billboard and come back', () => {
     const plain = { ...createDimensionPlain({ x: 0, y: 0, z: 0 }, { x: 0.5, y: 0, z: 0 }), ordinateGroupId: 'g', ordinateIsOrigin: true, arrowType: 'inside' };
     const mesh = createDimensionMesh(plain as never);
     mesh.updateMatrixWorld(true);

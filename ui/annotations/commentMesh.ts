@@ -69,7 +69,6 @@ export function createCommentMesh(plain: ObjectPlain): Object3D {
   // the text comes from files: it is drawn as glyphs, never read as markup
   const text = createTextLabel(p.text ?? '', { fontSize, color, anchorX: 'left', anchorY: 'bottom', billboard: false, backgroundColor: background });
   text.userData.isCommentText = true;
-  text.frustumCulled = false;
   (text.material as Material).side = DoubleSide;
   const selectionRect = new Mesh(
     new PlaneGeometry(1, 1),

@@ -69,7 +69,11 @@ export function createTextBoardMesh(plain: ObjectPlain): Object3D {
   });
   text.depthOffset = -4;
   (text.material as Material).side = DoubleSide;
+  // never culled, also once laid out (the shared text turns culling on then)
   text.frustumCulled = false;
+  text.addEventListener('synccomplete' as never, () => {
+    text.frustumCulled = false;
+  });
   text.userData.isTextBoardText = true;
   // 1 mm above the board, turned about its normal
   const textGroup = new Group();
