@@ -139,6 +139,19 @@ describe('comment handles', () => {
     expect(back.arrowPoint.x).toBeCloseTo(0, 9);
   });
 
+  it('with snapping on, the dragged arrow point lands on the corner of a part nearby', () => {
+    addPart('board', { x: 0, y: 0.009, z: 0 }, { x: 0.6, y: 0.018, z: 0.3 });
+    const { id } = selectedComment();
+    clickAt({ x: 0, y: 0.5, z: 0 });
+    const drags = t.engine.drags;
+    expect(drags.isSnapActive()).toBe(true);
+    drags.beginDrag();
+    drags.handleManipulatorMove(new Vector3(0.304, 0.021, 0.147));
+    drags.finishDrag();
+    const model = objectStore.getState().objects.find((o) => o.id === id) as unknown as { arrowPoint: { x: number; y: number; z: number } };
+    expect([model.arrowPoint.x, model.arrowPoint.y, model.arrowPoint.z]).toEqual([expect.closeTo(0.3, 9), expect.closeTo(0.018, 9), expect.closeTo(0.15, 9)]);
+  });
+
   it('the middle handle moves both ends', () => {
     const { id } = selectedComment();
     clickAt({ x: 0.04, y: 0.53, z: 0 });
