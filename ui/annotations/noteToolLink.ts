@@ -305,6 +305,7 @@ export class NoteToolLink {
         for (const [, m] of engine.meshEntries()) yield m;
       })(this.engine);
       const snap = computePointSnap(arrow, meshes, drag.id, distance, snapModelsOf(this.engine));
+      this.engine.showSnapDots(snap);
       if (snap) {
         const o = snap.offset;
         result.arrowPoint = { x: result.arrowPoint.x + o.x, y: result.arrowPoint.y + o.y, z: result.arrowPoint.z + o.z };
@@ -320,6 +321,7 @@ export class NoteToolLink {
   private endHandleDrag(): void {
     const drag = this.handleDrag;
     this.handleDrag = null;
+    if (drag) this.engine.showSnapDots(null);
     if (!drag?.result) return;
     const mesh = this.engine.getMesh(drag.id);
     if (mesh) delete mesh.userData[DRAG_ARROW_POINT];

@@ -376,6 +376,11 @@ export class EditorEngine implements SceneSink {
   notifyModelReplaced(id: string, model: ModelBase): void {
     this.registry.notifyModelReplaced(id, model);
   }
+  /** The snap dots at a snap a tool worked out itself (a comment handle), or hidden for null. */
+  showSnapDots(result: Parameters<SnapRenderer['showSnap']>[0] | null): void {
+    if (result) this.snapDots?.showSnap(result);
+    else this.snapDots?.hide();
+  }
   /** The object's part-name label reads its name and number again. */
   refreshPartsLabel(id: string): void {
     this.registry.notifyRefresh(id);
