@@ -7,7 +7,8 @@ export function formatDimensionLabel(model: { size: { z: number }; symbol?: stri
   return `${model.symbol ?? ''}${formatLength(model.size.z, { decimals: 1, trimTrailingZeros: true, withUnit: true })}`;
 }
 
-const LABEL_STYLE: Partial<CSSStyleDeclaration> = {
+/** The look of the HTML labels shown while a value is dragged. */
+export const DRAG_LABEL_STYLE: Partial<CSSStyleDeclaration> = {
   background: 'rgba(255, 255, 255, 0.9)',
   border: '1px solid #666',
   borderRadius: '3px',
@@ -24,7 +25,7 @@ export function createDimensionDragLabel(): CSS2DObject {
   const element =
     typeof document !== 'undefined' ? document.createElement('div') : ({ style: {}, className: '', textContent: '', setAttribute: () => {}, remove: () => {}, ownerDocument: { defaultView: { Element: Object } }, parentNode: null } as unknown as HTMLDivElement);
   element.className = 'dimension-drag-label';
-  Object.assign(element.style, LABEL_STYLE);
+  Object.assign(element.style, DRAG_LABEL_STYLE);
   const label = new CSS2DObject(element);
   label.userData.isDimensionDragLabel = true;
   return label;

@@ -2,6 +2,7 @@
 // text hides and this label shows the angle at the text's place.
 import { Vector3, type Object3D } from 'three';
 import { CSS2DObject } from 'three/examples/jsm/renderers/CSS2DRenderer.js';
+import { DRAG_LABEL_STYLE } from './dimensionLabel';
 import { formatProtractorAngleLabel } from './protractorPatterns';
 
 interface AngleModel {
@@ -44,16 +45,7 @@ export class ProtractorAngleOverlay {
     if (!this.label) {
       const el = document.createElement('div');
       el.className = 'protractor-angle-drag-label';
-      Object.assign(el.style, {
-        background: 'rgba(255, 255, 255, 0.9)',
-        border: '1px solid #666',
-        borderRadius: '3px',
-        padding: '2px 6px',
-        fontSize: '14px',
-        color: '#000',
-        pointerEvents: 'none',
-        userSelect: 'none',
-      } satisfies Partial<CSSStyleDeclaration>);
+      Object.assign(el.style, DRAG_LABEL_STYLE);
       this.label = new CSS2DObject(el);
       this.parent.add(this.label);
     }

@@ -2,6 +2,7 @@ import { createStore } from 'zustand/vanilla';
 import { subscribeWithSelector } from 'zustand/middleware';
 import { t } from '../foundation/i18n';
 import { readPreference, writePreference } from './preferenceStorage';
+import type { Quat, Vec3 } from './types';
 
 // Choosing any other tool than these clears the selection.
 const EDITING_TOOLS = ['move', 'rotate', 'scale', 'edge'] as const;
@@ -37,6 +38,19 @@ export interface PictureData {
   [key: string]: unknown;
 }
 
+/** A comment about to be written or edited: where it goes and where its editor opens. */
+export interface PendingCommentPlacement {
+  /** The text anchor (lower left corner of the text). */
+  position: Vec3;
+  arrowPoint: Vec3;
+  quaternion: Quat;
+  /** The editor's place in the viewport, canvas pixels. */
+  screen: { x: number; y: number };
+  /** The comment being edited; absent for a new one. */
+  editingId?: string;
+  initialText?: string;
+}
+
 export interface EditorState {
   toolMode: ToolMode;
   coordSpace: CoordSpace;
@@ -54,7 +68,7 @@ export interface EditorState {
   partsLabelDisplayMode: PartsLabelDisplayMode;
   isOrthographic: boolean;
   perspectiveStrength: PerspectiveStrength;
-  pendingCommentPlacement: unknown;
+  pendingCommentPlacement: PendingCommentPlacement | null;
   pendingPictureData: PictureData | null;
   picturePlacementRotationStep: number;
 
@@ -78,7 +92,7 @@ export interface EditorState {
   toggleOrthographic(): void;
   setPerspectiveStrength(strength: PerspectiveStrength): void;
   setPartsLabelDisplayMode(mode: PartsLabelDisplayMode): void;
-  beginCommentPlacement(data: unknown): void;
+  beginCommentPlacement(data: PendingCommentPlacement): void;
   endCommentPlacement(): void;
   beginPicturePlacement(data: PictureData): void;
   endPicturePlacement(): void;

@@ -17,6 +17,7 @@ import type { LayerRecord, ObjectPlain } from '../model/types';
 import { resetMemoryStore } from '../platform/fs';
 import { EditorEngine } from '../viewport/EditorEngine';
 import { addPart, freshEngine, type TestEngine } from '../viewport/testEngine';
+import { findStandardBySize } from '../catalog/standardLookup';
 import { dialogVisibilityStore } from './dialogVisibilityStore';
 import { heldSectionsStore } from './heldSectionsStore';
 import {
@@ -556,7 +557,7 @@ describe('legacy projects', () => {
       throw new Error('imported');
     });
     await expect(parseProjectText(text, fileName)).rejects.toThrow('imported');
-    expect(imported).toHaveBeenCalledWith(text);
+    expect(imported).toHaveBeenCalledWith(text, findStandardBySize);
   });
 
   it('a legacy file from the open dialog comes in named after the file, unbound, listed as recent', async () => {

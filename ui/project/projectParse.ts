@@ -1,5 +1,6 @@
 // Reading a project from its text: a .tarvo4 document, or a legacy XML project imported.
 import { t } from '../foundation/i18n';
+import { findStandardBySize } from '../catalog/standardLookup';
 import { importLegacyProject, isLegacyProjectText, legacyToLoadedProject } from './legacyImport';
 import { parseProject } from './projectFile';
 import type { LoadedProject } from './projectTypes';
@@ -15,7 +16,8 @@ function alertImportWarnings(warnings: readonly string[]): void {
  */
 export async function parseProjectText(text: string, fileName: string): Promise<LoadedProject> {
   if (!isLegacyProjectText(fileName, text)) return { project: parseProject(text) };
-  const result = importLegacyProject(text);
+  // sizes of the old file's stock are matched against the active standard set
+  const result = importLegacyProject(text, findStandardBySize);
   alertImportWarnings(result.warnings);
   return legacyToLoadedProject(result, fileName, t('common.untitled'));
 }

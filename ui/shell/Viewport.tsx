@@ -1,8 +1,7 @@
 // Hosts the 3D engine and accepts project files dropped on the view.
 import { useEffect, useRef, type DragEvent } from 'react';
+import { CommentEditorOverlay } from '../annotations/CommentEditorOverlay';
 import { EditorEngine } from '../viewport/EditorEngine';
-import { laterComponent } from './laterModules';
-import { LaterSlot } from './LaterSlot';
 import { openDroppedProject, projectDropSteps } from './projectDrop';
 
 export const FIRST_FRAME_MARK = 'varnel:first-view-frame';
@@ -16,8 +15,6 @@ function markFirstFrame(): void {
     }),
   );
 }
-
-const CommentEditorOverlay = laterComponent<Record<string, never>>('CommentEditorOverlay');
 
 export function Viewport() {
   const host = useRef<HTMLDivElement>(null);
@@ -46,7 +43,7 @@ export function Viewport() {
 
   return (
     <div ref={host} className="vs-viewport" data-testid="viewport" onDragOver={onDragOver} onDrop={onDrop}>
-      <LaterSlot name="CommentEditorOverlay" component={CommentEditorOverlay} />
+      <CommentEditorOverlay />
     </div>
   );
 }

@@ -8,6 +8,7 @@ import { buildPolygonPreview } from '../catalog/polygonPreview';
 import '../annotations';
 import { linkDimensionTools } from '../annotations/dimensionToolLink';
 import { linkPlacementTools } from '../annotations/placementToolsLink';
+import { linkNoteTools } from '../annotations/noteToolLink';
 import { applyShortcutOverridesFromSettings, registerShortcutOverridesConsumer } from '../foundation/settingsStore';
 import { resolveStandardSize } from '../catalog/standardLookup';
 import type { AppMode } from '../model/appModeStore';
@@ -54,6 +55,8 @@ export function composeApplication(): EditorEngine {
   linkDimensionTools(engine);
   // the measure, protractor and screw tools, and the buttons under a selected screw
   linkPlacementTools(engine);
+  // comments, text boards, pictures, part labels and the annotations' screen size
+  linkNoteTools(engine);
   composed = engine;
   return engine;
 }

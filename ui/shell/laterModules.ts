@@ -129,7 +129,6 @@ const componentModules = import.meta.glob<AnyModule>([
   '../output/StlExportDialogHost.tsx',
   '../output/Mp4ExportDialogHost.tsx',
   '../output/LaserExportDialogHost.tsx',
-  '../annotations/CommentEditorOverlay.tsx',
   '../settings/SettingsDialog.tsx',
   '../settings/ShortcutEditorDialog.tsx',
   '../settings/ViewNavPrompt.tsx',

@@ -61,7 +61,11 @@ export function sortPickCandidates<T extends PickCandidate>(candidates: T[]): T[
 export const COMMENT_HANDLE_FLAG = 'isCommentHandle';
 export const COMMENT_TEXT_HANDLE_FLAG = 'isCommentTextHandle';
 
-const isHandle = (o: Object3D): boolean => o.userData?.[COMMENT_HANDLE_FLAG] === true || o.userData?.[COMMENT_TEXT_HANDLE_FLAG] === true;
+// a comment's handles carry their kind ("arrow", "middle", "text") in the flag
+const isHandle = (o: Object3D): boolean => {
+  const flag = o.userData?.[COMMENT_HANDLE_FLAG] as unknown;
+  return flag === true || (typeof flag === 'string' && flag !== '') || o.userData?.[COMMENT_TEXT_HANDLE_FLAG] === true;
+};
 
 /** The object a hit belongs to: a comment container (linked or marked), else the nearest ancestor with an id. */
 function ownerOf(hit: Object3D): Object3D | null {

@@ -28,7 +28,7 @@ import { EngineKeys, applyVisibilityShortcut, type CommandKeyHandler, type ToolK
 import { followEditorStores } from './engineStoreFollow';
 import { setMaxAnisotropy } from './materials';
 import { ImportPreview } from './importPreview';
-import { MeshRegistry } from './meshRegistry';
+import { MeshRegistry, type MeshListener } from './meshRegistry';
 import { GIZMO_LAYER, type ManipulatorPort } from './manipulatorPort';
 import { DragEdits } from './dragEdits';
 import { ObjectAnimations } from './objectAnimations';
@@ -59,6 +59,18 @@ type AnyModel = ModelBase;
 
 /** Per-frame work of other subsystems (labels, comments, mechanisms). */
 export type FrameHook = (time: number, camera: Camera) => void;
+
+/** Options of an off-screen render for the annotations' scaling (no edge-on hiding, no handles...). */
+export interface RenderStateOptions {
+  skipEdgeOnVisibility?: boolean;
+  skipArrowVariant?: boolean;
+  skipBillboard?: boolean;
+  hideHandles?: boolean;
+  hideSelectionRect?: boolean;
+}
+
+/** Brings the scene in line for one render of `camera` at width × height (annotation scaling). */
+export type SceneStateHook = (camera: Camera, width: number, height: number, options: RenderStateOptions) => void;
 
 /** Bounds of the orthographic camera's view volume. */
 export interface OrthoFrustumLike {
@@ -122,6 +134,7 @@ export class EditorEngine implements SceneSink {
   private sinkUnregister: (() => void) | null = null;
   // an array, not a set: walking it each frame allocates no iterator
   private readonly frameHooks: FrameHook[] = [];
+  private readonly sceneStateHooks: SceneStateHook[] = [];
   private readonly importPreview = new ImportPreview(this.stage.scene);
   readonly cameraKeys: CameraKeys;
   private readonly sizeScratch = new Vector2();
@@ -345,6 +358,32 @@ export class EditorEngine implements SceneSink {
       const at = this.frameHooks.indexOf(hook);
       if (at >= 0) this.frameHooks.splice(at, 1);
     };
+  }
+
+  /** Runs for off-screen renders through `applySceneStateForRender`. */
+  addSceneStateHook(hook: SceneStateHook): () => void {
+    if (!this.sceneStateHooks.includes(hook)) this.sceneStateHooks.push(hook);
+    return () => {
+      const at = this.sceneStateHooks.indexOf(hook);
+      if (at >= 0) this.sceneStateHooks.splice(at, 1);
+    };
+  }
+  /** Follows meshes joining and leaving the registry (part labels). */
+  addMeshListener(listener: MeshListener): () => void {
+    return this.registry.addListener(listener);
+  }
+  /** An object's mesh stays while its model was replaced: the listeners refresh what they show of it. */
+  notifyModelReplaced(id: string, model: ModelBase): void {
+    this.registry.notifyModelReplaced(id, model);
+  }
+  /** The snap dots at a snap a tool worked out itself (a comment handle), or hidden for null. */
+  showSnapDots(result: Parameters<SnapRenderer['showSnap']>[0] | null): void {
+    if (result) this.snapDots?.showSnap(result);
+    else this.snapDots?.hide();
+  }
+  /** The object's part-name label reads its name and number again. */
+  refreshPartsLabel(id: string): void {
+    this.registry.notifyRefresh(id);
   }
 
   showHoverAt(ndc: Vector2, width: number, height: number): string | null {
@@ -700,11 +739,16 @@ export class EditorEngine implements SceneSink {
   }
 
   /** Width and height for an off-screen render (annotation scaling hooks use them). */
-  applySceneStateForRender(camera: Camera, size?: { width: number; height: number }): { width: number; height: number } {
+  applySceneStateForRender(
+    camera: Camera,
+    size?: { width: number; height: number },
+    options: RenderStateOptions = {},
+  ): { width: number; height: number } {
     const fromRenderer = this._renderer?.getSize(new Vector2());
     const width = size?.width || fromRenderer?.x || 1;
     const height = size?.height || fromRenderer?.y || 1;
     camera.updateMatrixWorld();
+    for (const hook of this.sceneStateHooks) hook(camera, width, height, options);
     return { width, height };
   }
 

@@ -203,7 +203,7 @@ export class DragEdits {
     const moveOrRotate = tool === 'move' || tool === 'rotate';
     if (ids.length === 1 && (moveOrRotate || tool === 'scale')) {
       const model = this.host.modelOf(primary);
-      const own = model?.getManipulatorAnchor({ toolMode: tool, activeCommentHandle: null }) ?? null;
+      const own = model?.getManipulatorAnchor({ toolMode: tool, activeCommentHandle: this.activeCommentHandle }) ?? null;
       if (own && model) {
         const stored = model.position;
         return own.clone().add(this.scratchV.set(mesh.position.x - stored.x, mesh.position.y - stored.y, mesh.position.z - stored.z));
@@ -295,6 +295,7 @@ export class DragEdits {
     if (this.host.controls) this.host.controls.enabled = false;
     objectStore.getState().saveSnapshot();
     this.captureDragStartStates();
+    this.moveOverride?.begin();
     this.dragging = true;
   }
 
@@ -360,9 +361,15 @@ export class DragEdits {
     return this.startCentre;
   }
 
+  /** The comment handle the next move drag moves ("arrow", "middle", "text"), or null for the whole object. */
+  activeCommentHandle: string | null = null;
+  /** Takes a move drag in place of moving the selection (a comment handle); true when it did. */
+  moveOverride: { begin(): void; move(point: Vector3, startCentre: Vector3): boolean; end(): void } | null = null;
+
   handleManipulatorMove(point: Vector3): void {
     const primary = this.primaryId();
     if (!primary) return;
+    if (this.moveOverride?.move(point, this.startCentre)) return;
     if (this.startStates.size === 0) {
       const mesh = this.host.getMesh(primary);
       if (!mesh) return;
@@ -492,6 +499,7 @@ export class DragEdits {
     if (this.host.controls) this.host.controls.enabled = true;
     const tool = this.tool();
     if (tool === 'move' || tool === 'rotate') this.commitDragTransformToStore();
+    this.moveOverride?.end();
     this.beforeSnap.clear();
     this.lastResize = null;
     this.clearSnap?.();

@@ -24,6 +24,15 @@ export interface MeshRegistryHost {
   isLiveGesture(): boolean;
 }
 
+/** Told when a mesh joins or leaves the registry, or its object gets a new model (part labels). */
+export interface MeshListener {
+  added?(id: string, mesh: Object3D, model: ModelBase): void;
+  removed?(id: string): void;
+  modelReplaced?(id: string, model: ModelBase): void;
+  /** What is shown of the object beside its mesh (its label) is to be read again. */
+  refresh?(id: string): void;
+}
+
 type ModelIndex = { objects: readonly ModelBase[]; byId: Map<string, ModelBase> };
 
 const overlayChildrenOf = (mesh: Object3D): Object3D[] => (mesh.userData.overlayChildren as Object3D[] | undefined) ?? [];
@@ -43,6 +52,25 @@ export class MeshRegistry {
   private readonly unsubscribes: (() => void)[] = [];
   /** Meshes built or rebuilt so far (benchmarks count them). */
   rebuildCount = 0;
+  // an array: walked on every mesh change without an iterator
+  private readonly listeners: MeshListener[] = [];
+
+  addListener(listener: MeshListener): () => void {
+    this.listeners.push(listener);
+    return () => {
+      const at = this.listeners.indexOf(listener);
+      if (at >= 0) this.listeners.splice(at, 1);
+    };
+  }
+
+  notifyRefresh(id: string): void {
+    for (let i = 0; i < this.listeners.length; i++) this.listeners[i].refresh?.(id);
+  }
+
+  /** The object's mesh stays, its model is new (a move, a rename). */
+  notifyModelReplaced(id: string, model: ModelBase): void {
+    for (let i = 0; i < this.listeners.length; i++) this.listeners[i].modelReplaced?.(id, model);
+  }
 
   constructor(private readonly host: MeshRegistryHost) {}
 
@@ -186,6 +214,7 @@ export class MeshRegistry {
     model.attachMesh(mesh);
     this.syncDrawModeForMesh(id, model);
     this.applyObjectVisibility(id);
+    if (before !== model) this.notifyModelReplaced(id, model);
   }
 
   /** Meshes resized cheaply during a gesture are built fully once it is over. */
@@ -236,6 +265,7 @@ export class MeshRegistry {
       this.syncDrawModeForMesh(id, found);
       this.syncFolderTintForModel(found);
       this.host.outline()?.add(mesh, found.type);
+      for (let i = 0; i < this.listeners.length; i++) this.listeners[i].added?.(id, mesh, found);
     }
     this.applyObjectVisibility(id);
   }
@@ -244,6 +274,7 @@ export class MeshRegistry {
     const mesh = this.meshes.get(id);
     if (!mesh) return;
     this.host.outline()?.remove(mesh);
+    for (let i = 0; i < this.listeners.length; i++) this.listeners[i].removed?.(id);
     this.host.selection.forgetMesh(id, mesh);
     (this.shown.get(id) ?? this.modelOf(id))?.detachMesh();
     const scene = this.host.scene;
