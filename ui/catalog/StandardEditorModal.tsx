@@ -1,7 +1,7 @@
 // Edits the standards of one set: its groups by category on the left, the selected group's shared
 // values or the selected size on the right. The store changes at once; the set's file is written
 // through the save queue, which the editor flushes when it goes away.
-import { useEffect, useMemo, useState } from 'react';
+import { useEffect, useState } from 'react';
 import { useStore } from 'zustand';
 import { Button, IconButton } from '../foundation/Button';
 import { confirmDialog } from '../foundation/confirmDialog';
@@ -28,6 +28,7 @@ import {
   groupKeyOf,
   groupsOfCategory,
   mmTriple,
+  reuseGroups,
   sizesOfGroup,
   type EditorCategory,
   type GroupDraft,
@@ -91,7 +92,17 @@ export function StandardEditorModal({ open, onClose, initialSetId, openAddress, 
 
   const set: StandardSet | undefined = useStore(store, (s) => s.sets.find((x) => x.id === state.setId));
   const lengthUnit = resolveLengthUnit(useStore(settingsStore, (s) => s.lengthUnit), language);
-  const groups = useMemo(() => groupsOfCategory(set, state.tab), [set, state.tab]);
+  // unchanged groups keep their objects, so only the edited group's row renders again
+  const [grouped, setGrouped] = useState<{ set: StandardSet | undefined; tab: EditorCategory; groups: StandardGroup[] }>(() => ({
+    set,
+    tab: state.tab,
+    groups: groupsOfCategory(set, state.tab),
+  }));
+  let groups = grouped.groups;
+  if (grouped.set !== set || grouped.tab !== state.tab) {
+    groups = reuseGroups(grouped.groups, groupsOfCategory(set, state.tab));
+    setGrouped({ set, tab: state.tab, groups });
+  }
   const editable = set?.editable === true;
   const region = set?.region ?? 'ja-JP';
 

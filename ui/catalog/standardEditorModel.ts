@@ -71,6 +71,16 @@ export function groupsOfCategory(set: StandardSet | undefined, category: Standar
   return list;
 }
 
+/** The fresh groups, keeping each earlier group object whose sizes are all the same objects. */
+export function reuseGroups(previous: readonly StandardGroup[], fresh: StandardGroup[]): StandardGroup[] {
+  const byKey = new Map(previous.map((g) => [g.key, g]));
+  return fresh.map((group) => {
+    const old = byKey.get(group.key);
+    const same = old !== undefined && old.sizes.length === group.sizes.length && old.sizes.every((s, i) => s === group.sizes[i]);
+    return same ? old : group;
+  });
+}
+
 /** The sizes of one group, sorted. */
 export function sizesOfGroup(set: StandardSet | undefined, key: string): Standard[] {
   if (!set) return [];
