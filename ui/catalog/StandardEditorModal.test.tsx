@@ -155,6 +155,30 @@ describe('StandardEditorModal', () => {
     expect(q('[role="menu"]')).toBeNull();
   });
 
+  it('keeps a size with a zero width in the form with its message, and writes a valid one', async () => {
+    vi.useFakeTimers();
+    const ctx = context();
+    mount(<StandardEditorModal open onClose={() => {}} initialSetId="user.mine" context={ctx} />);
+    click(q('.std-editor__row--group'));
+    click(q('.std-editor__row--size'));
+    const enter = (field: string, text: string) => {
+      click(q(`[data-field="${field}"] button.vk-number-field`));
+      const input = q<HTMLInputElement>(`[data-field="${field}"] input`);
+      type(input, text);
+      act(() => {
+        input!.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true }));
+      });
+    };
+    enter('x', '0');
+    expect(q('.std-editor__errors')?.textContent).toBe('Size (x) must be greater than 0');
+    expect(ctx.store.getState().getStandard('user.mine', 's2')?.size.x).toBe(0.038);
+    enter('x', '2');
+    expect(q('.std-editor__errors')).toBeNull();
+    expect(ctx.store.getState().getStandard('user.mine', 's2')?.size.x).toBeCloseTo(0.0508, 6);
+    await vi.advanceTimersByTimeAsync(STANDARD_SAVE_DELAY_MS);
+    expect(writes).toHaveLength(1);
+  });
+
   it('starts afresh on every opening', () => {
     const ctx = context();
     const view = mount(<StandardEditorModal open onClose={() => {}} initialSetId="user.mine" context={ctx} />);
@@ -164,5 +188,12 @@ describe('StandardEditorModal', () => {
     view.rerender(<StandardEditorModal open onClose={() => {}} initialSetId="user.mine" context={ctx} />);
     expect(q('.std-editor__tab--active')?.textContent).toBe('Lumber');
     expect(q('.std-editor__hints')).not.toBeNull();
+    // another set while open: the tab stays, the selection and expansion go
+    click(qa('.std-editor__tab')[1]);
+    click(q('.std-editor__row--group'));
+    view.rerender(<StandardEditorModal open onClose={() => {}} initialSetId="preset.basic" context={ctx} />);
+    expect(q('.std-editor__tab--active')?.textContent).toBe('Board');
+    expect(q('.std-editor__hints')).not.toBeNull();
+    expect(q('.std-editor__row--group')?.getAttribute('aria-expanded')).toBe('false');
   });
 });

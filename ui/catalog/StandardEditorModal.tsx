@@ -87,7 +87,9 @@ export function StandardEditorModal({ open, onClose, initialSetId, openAddress, 
   const [opened, setOpened] = useState<{ open: boolean; setId: string }>({ open, setId: requestedSetId });
   if (opened.open !== open || (open && opened.setId !== requestedSetId)) {
     setOpened({ open, setId: requestedSetId });
-    if (open) setState(freshState(requestedSetId));
+    if (open && !opened.open) setState(freshState(requestedSetId));
+    // another set while open keeps the tab
+    else if (open) setState((s) => ({ ...cleared(s), setId: requestedSetId, expandedKey: null }));
   }
 
   const set: StandardSet | undefined = useStore(store, (s) => s.sets.find((x) => x.id === state.setId));
@@ -238,7 +240,7 @@ export function StandardEditorModal({ open, onClose, initialSetId, openAddress, 
   );
 
   return (
-    <Modal open={open} onClose={onClose} size="full" className="std-editor" title={title}>
+    <Modal open={open} onClose={onClose} size="wide" className="std-editor" title={title}>
       {set && !editable && (
         <div className="std-editor__banner" role="note">
           {t('catalog.editorPresetReadOnlyLine1')} {t('catalog.editorPresetReadOnlyLine2')}
