@@ -76,6 +76,7 @@ interface GroupRowProps {
 
 const GroupRow = memo(function GroupRow({ group, expanded, selected, selectedSizeId, editable, region, unit, handlers }: GroupRowProps) {
   const name = group.name === '' ? t('catalog.editorGroupNameUnset') : group.name;
+  const deleteTip = editable ? t('catalog.editorGroupDeleteTipTpl', { name }) : '';
   return (
     <li className="std-editor__group" data-group-key={group.key}>
       <div
@@ -100,8 +101,8 @@ const GroupRow = memo(function GroupRow({ group, expanded, selected, selectedSiz
           <button
             type="button"
             className="std-editor__delete"
-            title={t('catalog.editorGroupDeleteTipTpl', { name })}
-            aria-label={t('catalog.editorGroupDeleteTipTpl', { name })}
+            title={deleteTip}
+            aria-label={deleteTip}
             onClick={(e) => {
               e.stopPropagation();
               handlers.onDeleteGroup(group);
