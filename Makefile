@@ -61,6 +61,7 @@ bench: build
 	cd ui && node bench/runHoverSnap.mjs
 	cd ui && node bench/runGizmos.mjs
 	cd ui && node bench/runProjectFile.mjs
+	cd ui && node bench/runStandardEditor.mjs
 	scripts/host-bench
 
 clean:

@@ -34,3 +34,12 @@ export const YOUTUBE_WEB_BASE = configuredBase(import.meta.env.VITE_YOUTUBE_WEB_
 /** Empty here: the how-to list then reports that it is not configured. */
 export const YOUTUBE_API_KEY = configuredText(import.meta.env.VITE_YOUTUBE_API_KEY);
 export const YOUTUBE_HOWTO_PLAYLIST_ID = configuredText(import.meta.env.VITE_YOUTUBE_HOWTO_PLAYLIST_ID);
+
+/** Hosts of the price-search sites the standard editor opens in the browser. */
+export const PRICE_SEARCH_HOSTS = {
+  'google-com': configuredBase(import.meta.env.VITE_PRICE_SEARCH_GOOGLE_COM, 'https://www.google.com'),
+  'google-jp': configuredBase(import.meta.env.VITE_PRICE_SEARCH_GOOGLE_JP, 'https://www.google.co.jp'),
+  'amazon-com': configuredBase(import.meta.env.VITE_PRICE_SEARCH_AMAZON_COM, 'https://www.amazon.com'),
+  'amazon-jp': configuredBase(import.meta.env.VITE_PRICE_SEARCH_AMAZON_JP, 'https://www.amazon.co.jp'),
+  rakuten: configuredBase(import.meta.env.VITE_PRICE_SEARCH_RAKUTEN, 'https://search.rakuten.co.jp'),
+} as const;

@@ -3,6 +3,7 @@
 import { lazy, Suspense, useEffect, useRef } from 'react';
 import { useStore } from 'zustand';
 import { ImportPartDialog } from '../catalog/ImportPartDialog';
+import { flushStandardSaves } from '../catalog/standardSaveQueue';
 import { ConfirmDialogHost } from '../foundation/ConfirmDialogHost';
 import { isDesktopHost } from '../platform/desktopHost';
 import { SnackbarProvider } from '../foundation/SnackbarProvider';
@@ -85,6 +86,7 @@ function useStartupEffects(): void {
           destroy: destroyWindow,
           forceClose: forceCloseWindow,
           subscribe: subscribeCloseRequests,
+          flushPendingWrites: flushStandardSaves,
         }),
       );
     }

@@ -69,6 +69,27 @@ describe('close guard', () => {
     await w.raise();
     expect(w.calls.filter((c) => c === 'ask')).toHaveLength(1);
   });
+
+  it('writes pending saves before the window goes, and only once closing is agreed', async () => {
+    const kept = fakeWindow({ dirty: true, answer: false });
+    kept.steps.flushPendingWrites = async () => {
+      kept.calls.push('flush');
+    };
+    installCloseGuard(kept.steps);
+    await kept.raise();
+    expect(kept.calls).toEqual(['ask']);
+
+    const closed = fakeWindow({ dirty: false, answer: false });
+    closed.steps.flushPendingWrites = async () => {
+      closed.calls.push('flush');
+      throw new Error('disk full');
+    };
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    installCloseGuard(closed.steps);
+    await closed.raise();
+    // a failed write still lets the window close
+    expect(closed.calls).toEqual(['flush', 'destroy']);
+  });
 });
 
 describe('page guards', () => {

@@ -13,6 +13,8 @@ export interface CloseGuardSteps {
   forceClose(): Promise<unknown>;
   /** Holds close requests and hands them over; returns the release. */
   subscribe(onRequest: () => void): () => void;
+  /** Writes what is still waiting to be saved; runs once closing is agreed, before the window goes. */
+  flushPendingWrites?(): Promise<unknown>;
 }
 
 /**
@@ -30,6 +32,11 @@ export function installCloseGuard(steps: CloseGuardSteps): () => void {
     release();
   };
   const finish = async () => {
+    try {
+      await steps.flushPendingWrites?.();
+    } catch (error) {
+      console.warn('[App] pending writes before close failed:', error);
+    }
     try {
       await steps.destroy();
       return;
