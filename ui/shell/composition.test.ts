@@ -3,6 +3,8 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { settingsStore } from '../foundation/settingsStore';
 import { appModeStore } from '../model/appModeStore';
 import { editorStore } from '../model/editorStore';
+import { modelFromPlain } from '../model/models';
+import { createLumberPlain } from '../model/records';
 import { Manipulator } from '../tools/Manipulator';
 import { EditorEngine } from '../viewport/EditorEngine';
 import { freshEngine } from '../viewport/testEngine';
@@ -43,5 +45,11 @@ describe('the composition root', () => {
     expect(getCommandBinding('file.save')).toEqual({ code: 'F8' });
     settingsStore.getState().resetShortcutOverrides();
     expect(getCommandBinding('file.save')).toEqual({ code: 'KeyS', ctrl: true });
+  });
+
+  it('lets stock parts find their standard in the loaded sets', () => {
+    const ref = { setId: 'preset.basic', standardId: 'lumber.spf.2x4.6f', name: 'SPF 2x4材', snapshotAt: '2026-01-01T00:00:00Z' };
+    const plain = createLumberPlain({ standardRef: ref });
+    expect(modelFromPlain(plain)!.getResizeHandleConfig().maxSize).toEqual({ x: 0.089, z: 1.82 });
   });
 });

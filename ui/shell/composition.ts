@@ -3,7 +3,9 @@
 // the command registry.
 import { buildPolygonPreview } from '../catalog/polygonPreview';
 import { applyShortcutOverridesFromSettings, registerShortcutOverridesConsumer } from '../foundation/settingsStore';
+import { resolveStandardSize } from '../catalog/standardLookup';
 import type { AppMode } from '../model/appModeStore';
+import { setStandardSizeResolver } from '../model/models';
 import { linkHost } from '../platform/hostLinks';
 import { linkManipulatorBalloon } from '../tools/balloonLink';
 import { linkEdgeTools } from '../tools/edgeToolLink';
@@ -23,6 +25,8 @@ export function composeApplication(): EditorEngine {
   // every saved overrides map rebuilds the registry's key table; the stored one applies now
   registerShortcutOverridesConsumer(applyShortcutOverrides);
   applyShortcutOverridesFromSettings();
+  // stock parts find their standard's size (resize limits) in the loaded sets
+  setStandardSizeResolver(resolveStandardSize);
   // the engine registers itself as the document's scene and takes the theme's colours
   const engine = EditorEngine.getInstance();
   // keys reach the registry through the engine's key handler

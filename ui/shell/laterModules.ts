@@ -18,7 +18,6 @@ const storeModules = import.meta.glob<AnyModule>(
     '../account/*Store.ts',
     '../cutlist/*Store.ts',
     '../motion/*Store.ts',
-    '../catalog/standardSetStore.ts',
     '../paint/*Store.ts',
     '../output/*Store.ts',
     '!**/*.test.ts',
@@ -73,9 +72,6 @@ export function useLaterStore<T, U>(name: string, selector: (state: T) => U, fal
 
 // Functions are loaded when first called (after the first paint).
 const functionModules = import.meta.glob<AnyModule>([
-  '../catalog/standardSetStore.ts',
-  '../catalog/builtinStandardSets.ts',
-  '../catalog/standardPersistence.ts',
   '../paint/*.ts',
   '../cutlist/*.ts',
   '../welcome/*.ts',

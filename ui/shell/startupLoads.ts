@@ -6,6 +6,9 @@ import { settingsStore } from '../foundation/settingsStore';
 import { editorStore, toolGuideText } from '../model/editorStore';
 import { loadUserParts as loadUserPartFiles } from '../catalog/userPartsPersistence';
 import { userPartsStore } from '../catalog/userPartsStore';
+import { loadUserSets } from '../catalog/standardPersistence';
+import { standardSetStore } from '../catalog/standardSetStore';
+import { PRESET_STANDARD_SET_IDS } from '../catalog/standardTypes';
 import { dialogVisibilityStore } from '../project/dialogVisibilityStore';
 import { ensureUserDocumentsDir } from '../project/projectFile';
 import { EditorEngine } from '../viewport/EditorEngine';
@@ -24,17 +27,8 @@ async function callLater<F extends AnyFn>(folder: string, name: string, ...args:
   return { found: true, value: (await fn(...args)) as Awaited<ReturnType<F>> };
 }
 
-interface StandardSetLike {
-  id: string;
-}
-interface StandardSetStoreLike {
-  sets?: StandardSetLike[];
-  restoreSets?: (sets: StandardSetLike[]) => void;
-  syncActiveSetWithLanguage?: (region: string) => void;
-}
-
 function syncStandardSet(): void {
-  laterStore<StandardSetStoreLike>('standardSetStore')?.getState().syncActiveSetWithLanguage?.(regionOf());
+  standardSetStore.getState().syncActiveSetWithLanguage(regionOf());
 }
 
 export async function ensureDocumentsFolder(): Promise<void> {
@@ -50,13 +44,11 @@ export async function loadDiagramFonts(): Promise<void> {
 
 export async function loadStandardSets(alive: Alive): Promise<void> {
   try {
-    const result = await callLater<() => Promise<StandardSetLike[]>>('catalog', 'loadUserSets');
-    if (!alive() || !result.found) return;
-    const userSets = result.value ?? [];
-    const store = laterStore<StandardSetStoreLike>('standardSetStore')?.getState();
-    if (userSets.length > 0 && store?.restoreSets) {
-      const presets = await laterExport<readonly string[]>('catalog', 'PRESET_STANDARD_SET_IDS');
-      const builtIn = (store.sets ?? []).filter((set) => presets?.includes(set.id));
+    const userSets = await loadUserSets();
+    if (!alive()) return;
+    if (userSets.length > 0) {
+      const store = standardSetStore.getState();
+      const builtIn = store.sets.filter((set) => (PRESET_STANDARD_SET_IDS as readonly string[]).includes(set.id));
       store.restoreSets([...builtIn, ...userSets]);
     }
     syncStandardSet();

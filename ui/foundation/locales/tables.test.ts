@@ -38,7 +38,7 @@ function placeholders(leaf: Leaf): string[] {
 
 describe('translation tables', () => {
   it('hold exactly the listed keys, the same in both languages', () => {
-    expect(new Set(expectedKeys).size).toBe(2364);
+    expect(new Set(expectedKeys).size).toBe(2365);
     expect([...jaLeaves.keys()].sort()).toEqual([...expectedKeys].sort());
     expect([...enLeaves.keys()].sort()).toEqual([...jaLeaves.keys()].sort());
   });
