@@ -392,9 +392,7 @@ export function StandardPanel() {
       <StandardSetManagerModal
         open={managerOpen}
         onClose={() => setManagerOpen(false)}
-        onEditSet={(setId) => {
-          if (openStandardEditor(setId)) setManagerOpen(false);
-        }}
+        onEditSet={(setId) => void openStandardEditor(setId)}
         fileDialogs={standardSetFileDialogs}
       />
     </div>
