@@ -65,6 +65,21 @@ describe('the standard panel', () => {
     expect(tab(container, 'printerParts')).toBeNull();
   });
 
+  it('lists the sets of the interface region; choosing one activates it; the manage button opens the manager', () => {
+    standardSetStore.getState().setActiveSet('preset.basic.us');
+    const { container } = mount(<StandardPanel />);
+    const select = container.querySelector<HTMLSelectElement>('select[aria-label="Manage sets"]')!;
+    expect([...select.options].map((o) => o.value)).toEqual(['preset.basic.us', 'preset.printerParts.us']);
+    act(() => {
+      select.value = 'preset.printerParts.us';
+      select.dispatchEvent(new Event('change', { bubbles: true }));
+    });
+    expect(standardSetStore.getState().activeSetId).toBe('preset.printerParts.us');
+    expect(tabs(container).map((t) => t.dataset.tab)).toEqual(['printerParts']);
+    click(container.querySelector('button[aria-label="Manage sets"]'));
+    expect(document.querySelector('[role="dialog"]')).not.toBeNull();
+  });
+
   it('follows the selected tab with its count of standards', () => {
     const { container } = mount(<StandardPanel />);
     click(tab(container, 'board'));
@@ -123,6 +138,28 @@ describe('the standard panel', () => {
     await frames();
     const [added] = objectStore.getState().objects;
     expect((added.toPlain() as ExtrudePlain).text).toBe('Text');
+  });
+
+  it('adds a printable panel with the thickness given in the prompt, resting on the floor at that thickness', async () => {
+    setUiLanguage('ja');
+    standardSetStore.getState().setActiveSet('preset.printerParts');
+    const { container } = mount(<StandardPanel />);
+    click(group(container, '四角い板パーツ'));
+    click(document.querySelector('[role="dialog"] button.vk-number-field'));
+    const input = document.querySelector<HTMLInputElement>('[role="dialog"] input')!;
+    act(() => {
+      Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!.call(input, '5');
+      input.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+    act(() => void input.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true })));
+    expect(PreviewSpace.getInstance().currentStandard?.size.y).toBeCloseTo(0.005, 9);
+    expect(item(container, 'printerParts.panel').querySelector('.vs-standard-panel__size')?.textContent).toBe('100 × 5 × 100');
+    click(document.querySelector('[data-testid="printable-prompt-ok"]'));
+    click(button(container, 'standard-add'));
+    await frames();
+    const [added] = objectStore.getState().objects;
+    expect(added.toPlain().size.y).toBeCloseTo(0.005, 9);
+    expect(added.toPlain().position.y).toBeCloseTo(0.0025, 9);
   });
 
   it('cancelling the prompt puts the value back', () => {
