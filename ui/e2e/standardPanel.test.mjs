@@ -10,10 +10,14 @@ const session = browserSession({ clipboard: true });
 const OPEN_FLOOR = { x: 0.9, y: 0, z: -0.6 };
 const INCH = 0.0254;
 
-/** Opens the standard tab of the left panel (a click on it while it is open would fold it). */
+/**
+ * Opens the standard tab of the left panel from the folder tab (the panel's state is kept across
+ * pages, and a click on the open tab would fold it).
+ */
 async function openStandardTab(page) {
   const panel = page.getByTestId('standard-panel');
-  if (!(await panel.isVisible())) await page.locator('#left-panel [role="tab"][data-tab="standard"]').click();
+  if (await panel.isVisible()) await page.locator('#left-panel [role="tab"][data-tab="scene"]').click();
+  await page.locator('#left-panel [role="tab"][data-tab="standard"]').click();
   await panel.waitFor();
 }
 
