@@ -193,6 +193,16 @@ describe('the standard panel', () => {
     expect(PreviewSpace.getInstance().mode).toBe('add');
   });
 
+  it('outside replace mode a scene edit leaves the spinning preview alone', () => {
+    const { container } = mount(<StandardPanel />);
+    click(group(container, 'SPF 2x4材'));
+    const setStandard = vi.spyOn(PreviewSpace.getInstance(), 'setStandard');
+    act(() => void addPart('board', { x: 1, y: 0.01, z: 0 }));
+    act(() => editorStore.getState().selectObject(objectStore.getState().objects[0].id));
+    expect(setStandard).not.toHaveBeenCalled();
+    expect(PreviewSpace.getInstance().mode).toBe('add');
+  });
+
   it('disables replace mode for a printable-part set', () => {
     standardSetStore.getState().setActiveSet('preset.printerParts');
     const { container } = mount(<StandardPanel />);

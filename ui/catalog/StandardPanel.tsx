@@ -12,6 +12,7 @@ import { Switch } from '../foundation/Switch';
 import { Tooltip } from '../foundation/Tooltip';
 import { editorStore, selectPrimaryId } from '../model/editorStore';
 import { leftPanelStore } from '../model/leftPanelStore';
+import type { AnyModel } from '../model/models';
 import { objectStore } from '../model/objectStore';
 import { getPartsCatalog } from '../geometry/partsCatalog';
 import { EditorEngine } from '../viewport/EditorEngine';
@@ -68,6 +69,8 @@ function initialTab(): StandardPanelTab {
   return shown[0];
 }
 
+const NO_TARGETS: readonly AnyModel[] = [];
+
 interface PromptState {
   standardId: string;
   /** The standard's overrides before the prompt opened, put back by cancel. */
@@ -108,6 +111,8 @@ export function StandardPanel() {
   const effective = useMemo(() => (selected ? effectiveStandard(selected, selectedOverrides) : null), [selected, selectedOverrides]);
   const targets = useMemo(() => replaceableObjects(objects, selectedIds, primaryId), [objects, selectedIds, primaryId]);
   const replacing = replaceOn && !printerSet;
+  // outside replace mode, edits of the scene leave the preview alone
+  const previewTargets = useMemo(() => (replacing ? targets : NO_TARGETS), [replacing, targets]);
 
   // a tab the set does not show gives way to the first shown one, and the choice starts over
   useEffect(
@@ -139,8 +144,8 @@ export function StandardPanel() {
       return;
     }
     preview.setStandard(effective, activeSetId);
-    if (replacing && targets.length > 0) preview.setReplaceMode(replaceTargetsOf(targets));
-  }, [tab, effective, activeSetId, replacing, targets]);
+    if (previewTargets.length > 0) preview.setReplaceMode(replaceTargetsOf(previewTargets));
+  }, [tab, effective, activeSetId, previewTargets]);
 
   // manipulators hide while the tab is shown opened out; leaving it drops the choice
   useEffect(() => {
