@@ -3,13 +3,8 @@
 // temporary folder, serves it, prints the figures and fails when the engine's
 // frame costs more than 1.2 times the bare loop's; what its own frame work allocates is reported.
 // Run: cd ui && node bench/runEngineFrame.mjs
-import { mkdtemp, rm } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { build } from 'vite';
-import { chromium } from 'playwright-core';
-import { startStaticServer } from '../e2e/staticServer.mjs';
+import { benchDir, runBenchPage, sampleHeapProfile, walkHeapProfile } from './benchPage.mjs';
 
 const MAX_RATIO = 1.2;
 // Bytes allocated under renderFrame (draws stubbed out), from a sampled heap
@@ -26,96 +21,55 @@ const CONFIGS = [
 ];
 const OWN_WORK = { warmupFrames: 3000, frames: 500 };
 
-const here = fileURLToPath(new URL('.', import.meta.url));
-const out = await mkdtemp(join(tmpdir(), 'varnel-bench-'));
-const profile = await mkdtemp(join(tmpdir(), 'varnel-bench-chromium-'));
-let server;
-let context;
-let failed = false;
-try {
-  await build({ configFile: join(here, 'vite.config.ts'), build: { outDir: out } });
-  server = await startStaticServer(out);
-  context = await chromium.launchPersistentContext(profile, {
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    args: [
-      '--headless',
-      '--no-sandbox',
-      '--disable-gpu',
-      '--no-first-run',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-      '--enable-precise-memory-info',
-      '--js-flags=--expose-gc',
-    ],
-    viewport: { width: 800, height: 600 },
-  });
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(`${server.url}/engineFrame.html`);
-  await page.waitForFunction(() => typeof window.benchSetup === 'function');
-  const setup = await page.evaluate(() => window.benchSetup());
-  if (setup.meshes !== setup.parts) throw new Error(`only ${setup.meshes} of ${setup.parts} parts have meshes`);
-  // Texture images load after the meshes; let them arrive before measuring.
-  await page.waitForLoadState('networkidle');
-  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 500)));
-  console.log(`engine frame vs bare three.js loop, ${setup.parts} parts, 640x400, pixel ratio 1, software WebGL`);
-  for (const config of CONFIGS) {
-    const t = await page.evaluate((c) => window.benchTiming(c.outline, c.pairs, c.warmupFrames), config);
-    const own = await page.evaluate(([outline, o]) => window.benchOwnWork(outline, o.warmupFrames, o.frames), [config.outline, OWN_WORK]);
-    const sampled = own.heapBytesPerFrame === null ? null : await sampleAllocations(context, page);
-    const heap = own.heapBytesPerFrame === null ? 'not measured' : `${own.heapBytesPerFrame.toFixed(1)} B`;
-    const slow = t.ratio > MAX_RATIO;
-    const allocates = sampled !== null && sampled.bytesPerFrame > ALLOC_NOTE_BYTES_PER_FRAME;
-    failed ||= slow;
-    console.log(
-      `  outline ${config.outline ? 'on ' : 'off'}: engine ${t.engineMs.toFixed(1)} ms, bare ${t.bareMs.toFixed(1)} ms, ` +
-        `median ratio of paired frames ${t.ratio.toFixed(3)} (max ${MAX_RATIO})${slow ? ' OVER' : ''}; ${t.drawCalls} draw calls a frame`,
-    );
-    console.log(
-      `    engine's own work ${own.ownWorkMs.toFixed(3)} ms a frame; heap growth ${heap} a frame (page as a whole)` +
-        (sampled ? `; allocated under renderFrame ${sampled.bytesPerFrame.toFixed(1)} B a frame` : ''),
-    );
-    if (allocates) for (const row of sampled.rows.slice(0, 8)) console.log(`      ${row.bytesPerFrame.toFixed(1)} B  ${row.path}`);
-  }
-  if (errors.length > 0) throw new Error(`page errors: ${errors.join('; ')}`);
-  if (!(await page.evaluate(() => typeof window.gc === 'function' && !!performance.memory))) {
-    console.log('  (no precise heap reading in this browser: allocation not checked)');
-  }
-} catch (error) {
-  console.error(error);
-  failed = true;
-} finally {
-  await context?.close();
-  await server?.close();
-  await rm(out, { recursive: true, force: true });
-  await rm(profile, { recursive: true, force: true });
-}
-process.exit(failed ? 1 : 0);
+await runBenchPage(
+  {
+    page: 'engineFrame',
+    viteConfig: (out) => ({ configFile: join(benchDir, 'vite.config.ts'), build: { outDir: out } }),
+    chromiumArgs: ['--enable-precise-memory-info', '--js-flags=--expose-gc'],
+  },
+  async ({ page, context }) => {
+    let failed = false;
+    await page.waitForFunction(() => typeof window.benchSetup === 'function');
+    const setup = await page.evaluate(() => window.benchSetup());
+    if (setup.meshes !== setup.parts) throw new Error(`only ${setup.meshes} of ${setup.parts} parts have meshes`);
+    // Texture images load after the meshes; let them arrive before measuring.
+    await page.waitForLoadState('networkidle');
+    await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 500)));
+    console.log(`engine frame vs bare three.js loop, ${setup.parts} parts, 640x400, pixel ratio 1, software WebGL`);
+    for (const config of CONFIGS) {
+      const t = await page.evaluate((c) => window.benchTiming(c.outline, c.pairs, c.warmupFrames), config);
+      const own = await page.evaluate(([outline, o]) => window.benchOwnWork(outline, o.warmupFrames, o.frames), [config.outline, OWN_WORK]);
+      const sampled = own.heapBytesPerFrame === null ? null : await sampleAllocations(context, page);
+      const heap = own.heapBytesPerFrame === null ? 'not measured' : `${own.heapBytesPerFrame.toFixed(1)} B`;
+      const slow = t.ratio > MAX_RATIO;
+      const allocates = sampled !== null && sampled.bytesPerFrame > ALLOC_NOTE_BYTES_PER_FRAME;
+      failed ||= slow;
+      console.log(
+        `  outline ${config.outline ? 'on ' : 'off'}: engine ${t.engineMs.toFixed(1)} ms, bare ${t.bareMs.toFixed(1)} ms, ` +
+          `median ratio of paired frames ${t.ratio.toFixed(3)} (max ${MAX_RATIO})${slow ? ' OVER' : ''}; ${t.drawCalls} draw calls a frame`,
+      );
+      console.log(
+        `    engine's own work ${own.ownWorkMs.toFixed(3)} ms a frame; heap growth ${heap} a frame (page as a whole)` +
+          (sampled ? `; allocated under renderFrame ${sampled.bytesPerFrame.toFixed(1)} B a frame` : ''),
+      );
+      if (allocates) for (const row of sampled.rows.slice(0, 8)) console.log(`      ${row.bytesPerFrame.toFixed(1)} B  ${row.path}`);
+    }
+    if (!(await page.evaluate(() => typeof window.gc === 'function' && !!performance.memory))) {
+      console.log('  (no precise heap reading in this browser: allocation not checked)');
+    }
+    return failed;
+  },
+);
 
 /** What the engine's own frames allocate: a sampled heap profile of 300 of them, by call path under renderFrame. */
 async function sampleAllocations(context, page) {
-  const cdp = await context.newCDPSession(page);
-  await cdp.send('HeapProfiler.enable');
-  await cdp.send('HeapProfiler.startSampling', {
-    samplingInterval: 16,
-    includeObjectsCollectedByMinorGC: true,
-    includeObjectsCollectedByMajorGC: true,
-  });
   const frames = 300;
-  await page.evaluate((n) => window.benchOwnFrames(n), frames);
-  const { profile } = await cdp.send('HeapProfiler.stopSampling');
-  await cdp.detach();
+  const heap = await sampleHeapProfile(context, page, (n) => window.benchOwnFrames(n), frames);
   const rows = [];
-  const walk = (node, path) => {
-    const here = node.callFrame.functionName ? [...path, node.callFrame.functionName] : path;
-    const at = here.indexOf('renderFrame');
-    if (node.selfSize > 0 && at >= 0) rows.push({ bytesPerFrame: node.selfSize / frames, path: here.slice(at).join(' > ') });
-    for (const child of node.children) walk(child, here);
-  };
-  walk(profile.head, []);
+  walkHeapProfile(heap, (node, path) => {
+    const at = path.indexOf('renderFrame');
+    if (node.selfSize > 0 && at >= 0) rows.push({ bytesPerFrame: node.selfSize / frames, path: path.slice(at).join(' > ') });
+  });
   rows.sort((a, b) => b.bytesPerFrame - a.bytesPerFrame);
   return { bytesPerFrame: rows.reduce((sum, row) => sum + row.bytesPerFrame, 0), rows };
 }

@@ -3,13 +3,7 @@
 // Builds the benchmark page into a temporary folder, serves it, prints the
 // figures and fails when the median move with bounds trees takes 4 ms or more.
 // Run: cd ui && node bench/runHoverSnap.mjs
-import { mkdtemp, rm } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { build } from 'vite';
-import { chromium } from 'playwright-core';
-import { startStaticServer } from '../e2e/staticServer.mjs';
+import { runBenchPage } from './benchPage.mjs';
 
 const LIMIT_MS = 4;
 // Samples of 8 moves each (the page's clock steps 0.1 ms), 64 moves a turn of the pointer.
@@ -17,36 +11,12 @@ const SAMPLES = 64;
 const BATCH = 8;
 const WARMUP = 64;
 
-const here = fileURLToPath(new URL('.', import.meta.url));
-const out = await mkdtemp(join(tmpdir(), 'varnel-bench-'));
-let server;
-let browser;
-let failed = false;
-try {
-  await build({
-    configFile: false,
-    root: here,
-    base: '/',
-    logLevel: 'warn',
-    build: { outDir: out, emptyOutDir: true, chunkSizeWarningLimit: 16384, rollupOptions: { input: { hoverSnap: `${here}hoverSnap.html` } } },
-  });
-  server = await startStaticServer(out);
-  browser = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
-  const page = await browser.newPage();
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(`${server.url}/hoverSnap.html`);
+await runBenchPage({ page: 'hoverSnap' }, async ({ page }) => {
   await page.waitForFunction(() => typeof window.benchHoverSnapSetup === 'function');
   const setup = await page.evaluate(() => window.benchHoverSnapSetup());
   if (setup.meshes !== setup.parts) throw new Error(`only ${setup.meshes} of ${setup.parts} parts have meshes`);
   const t = await page.evaluate(([samples, batch, warmup]) => window.benchHoverSnap(samples, batch, warmup), [SAMPLES, BATCH, WARMUP]);
-  if (errors.length > 0) throw new Error(`page errors: ${errors.join('; ')}`);
   const slow = !(t.withTreesMs < LIMIT_MS);
-  failed ||= slow;
   const bound = t.pickMs >= t.snapMs ? 'the hover pick' : 'the move snap';
   const kinds = Object.entries(t.kinds).map(([k, n]) => `${n} ${k}`).join(', ');
   console.log(`hover pick + move snap per pointer move, ${setup.parts} parts (${setup.triangles} triangles), 800x600, Chromium`);
@@ -56,12 +26,5 @@ try {
   );
   console.log(`  with trees: hover pick ${t.pickMs.toFixed(3)} ms, move snap ${t.snapMs.toFixed(3)} ms: bounded by ${bound}`);
   console.log(`  ${SAMPLES * BATCH} moves: picks ${kinds}; ${t.snaps} snapped`);
-} catch (error) {
-  console.error(error);
-  failed = true;
-} finally {
-  await browser?.close();
-  await server?.close();
-  await rm(out, { recursive: true, force: true });
-}
-process.exit(failed ? 1 : 0);
+  return slow;
+});

@@ -16,6 +16,7 @@ import type { StandardRegionGuess } from './standardRegion';
 import {
   deleteStandardSet,
   exportStandardSet,
+  HOST_STANDARD_SET_DIALOGS,
   importStandardSet,
   renameStandardSet,
   setsOfRegion,
@@ -30,8 +31,8 @@ export interface StandardSetManagerModalProps {
   onClose: () => void;
   /** Opens the standard editor on a set. */
   onEditSet?: (setId: string) => void;
-  /** The file dialogs for import and export. */
-  fileDialogs: StandardSetFileDialogs;
+  /** The file dialogs for import and export; the host's by default. */
+  fileDialogs?: StandardSetFileDialogs;
 }
 
 interface RegionQuestion {
@@ -40,7 +41,7 @@ interface RegionQuestion {
   answer: (region: StandardRegion | null) => void;
 }
 
-export function StandardSetManagerModal({ open, onClose, onEditSet, fileDialogs }: StandardSetManagerModalProps) {
+export function StandardSetManagerModal({ open, onClose, onEditSet, fileDialogs = HOST_STANDARD_SET_DIALOGS }: StandardSetManagerModalProps) {
   const { t, language } = useLanguage();
   const region = regionOf(language);
   const sets = useStore(standardSetStore, (s) => s.sets);

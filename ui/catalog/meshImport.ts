@@ -5,6 +5,7 @@ import { GLTFLoader, type GLTF } from 'three/examples/jsm/loaders/GLTFLoader.js'
 import { OBJLoader } from 'three/examples/jsm/loaders/OBJLoader.js';
 import { STLLoader } from 'three/examples/jsm/loaders/STLLoader.js';
 import type { DmeshData } from '../geometry/dmesh';
+import { vertexBox } from '../geometry/vertexBox';
 import { flatPositions } from '../geometry/vertexMerge';
 import { PLAIN_LIMITS } from '../model/plainValidation';
 import type { ColorRGB, MeshMaterial, PolygonFace, Vec3 } from '../model/types';
@@ -194,16 +195,9 @@ const FLOAT32_MAX = 3.4028234663852886e38;
 
 /** Moves the vertices so the middle of their box is the origin. */
 function centre(vertices: Vec3[]): void {
-  const min = { x: Infinity, y: Infinity, z: Infinity };
-  const max = { x: -Infinity, y: -Infinity, z: -Infinity };
-  for (const v of vertices) {
-    if (v.x < min.x) min.x = v.x;
-    if (v.y < min.y) min.y = v.y;
-    if (v.z < min.z) min.z = v.z;
-    if (v.x > max.x) max.x = v.x;
-    if (v.y > max.y) max.y = v.y;
-    if (v.z > max.z) max.z = v.z;
-  }
+  const box = vertexBox(vertices);
+  if (!box) return;
+  const { min, max } = box;
   const mid = { x: (min.x + max.x) / 2, y: (min.y + max.y) / 2, z: (min.z + max.z) / 2 };
   if (Math.abs(mid.x) <= 1e-9 && Math.abs(mid.y) <= 1e-9 && Math.abs(mid.z) <= 1e-9) return;
   for (const v of vertices) {
@@ -261,16 +255,8 @@ export async function importMeshFile(
 
 /** The extent of the vertices on each axis ({0, 0, 0} without vertices). */
 export function meshBounds(mesh: { vertices: readonly Vec3[] }): Vec3 {
-  if (mesh.vertices.length === 0) return { x: 0, y: 0, z: 0 };
-  const min = { x: Infinity, y: Infinity, z: Infinity };
-  const max = { x: -Infinity, y: -Infinity, z: -Infinity };
-  for (const v of mesh.vertices) {
-    if (v.x < min.x) min.x = v.x;
-    if (v.y < min.y) min.y = v.y;
-    if (v.z < min.z) min.z = v.z;
-    if (v.x > max.x) max.x = v.x;
-    if (v.y > max.y) max.y = v.y;
-    if (v.z > max.z) max.z = v.z;
-  }
+  const box = vertexBox(mesh.vertices);
+  if (!box) return { x: 0, y: 0, z: 0 };
+  const { min, max } = box;
   return { x: max.x - min.x, y: max.y - min.y, z: max.z - min.z };
 }

@@ -3,8 +3,10 @@
 // run and warns that it may be lost at the next start.
 import { notify } from '../foundation/notify';
 import { t } from '../foundation/i18n';
+import { exportStandardSetDialog, importStandardSetDialog } from '../project/fileDialogs';
 import { deleteUserSetFile, saveUserSet } from './standardPersistence';
 import type { StandardRegionGuess } from './standardRegion';
+import { decodeStandardSetFileBytes } from './standardSetBytes';
 import { detectStandardSetRegion, importStandardSetFromText, serializeStandardSet } from './standardSetFile';
 import { standardSetStore } from './standardSetStore';
 import {
@@ -24,6 +26,12 @@ export interface StandardSetFileDialogs {
   /** The saved path, or null when cancelled. */
   exportStandardSetDialog(text: string, name: string): Promise<string | null>;
 }
+
+/** The host's file dialogs; a picked set file is decoded as a set file (legacy files are packed UTF-16). */
+export const HOST_STANDARD_SET_DIALOGS: StandardSetFileDialogs = {
+  importStandardSetDialog: () => importStandardSetDialog((bytes) => decodeStandardSetFileBytes(bytes)),
+  exportStandardSetDialog,
+};
 
 function reasonOf(error: unknown): string {
   return error instanceof Error ? error.message : String(error);

@@ -27,7 +27,7 @@ const MESH_BUILDERS = {
   createWireMeshMesh,
   createSteelProfileMesh,
   // Without a dimension builder a screw is drawn without its dimension lines.
-  createScrewMesh: (plain: ObjectPlain) => createScrewMesh(plain),
+  createScrewMesh: (plain: ObjectPlain): Object3D => createScrewMesh(plain, dimensionBuilder ? { dimensionMesh: dimensionBuilder } : {}),
   createExtrudeMesh,
   createPolygonMesh,
   createBooleanMesh,
@@ -40,6 +40,21 @@ const MESH_BUILDERS = {
 } satisfies Record<string, MeshBuilder>;
 
 export type MeshBuilders = typeof MESH_BUILDERS;
+
+// The registered dimension builder, which also draws a screw's dimension lines.
+let dimensionBuilder: MeshBuilder | null = null;
+
+/**
+ * Puts the given builders in place of the missing ones; later calls replace earlier ones. The
+ * annotations hand theirs in at start-up: they import the model, so the model cannot import them.
+ */
+export function registerMeshBuilders(builders: Partial<Record<keyof MeshBuilders, MeshBuilder>>): void {
+  for (const [name, builder] of Object.entries(builders) as [keyof MeshBuilders, MeshBuilder | undefined][]) {
+    if (!builder) continue;
+    (MESH_BUILDERS as Record<keyof MeshBuilders, MeshBuilder>)[name] = builder;
+    if (name === 'createDimensionMesh') dimensionBuilder = builder;
+  }
+}
 
 // Tests draw every object as a plain box of its size.
 let standIn: MeshBuilder | null = null;

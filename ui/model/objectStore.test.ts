@@ -3,6 +3,7 @@ import { editorStore } from './editorStore';
 import { HISTORY_LIMIT, historyStore } from './historyStore';
 import { layerStore } from './layerStore';
 import { applyRedo, applyUndo, objectStore } from './objectStore';
+import { dimensionQuaternionFromPoints } from './dimensionOrientation';
 import { createBoardPlain, createLumberPlain } from './records';
 import { freshDocument, type TestScene } from './testScene';
 import type { ObjectPlain } from './types';
@@ -289,5 +290,23 @@ describe('mesh parts and merged objects', () => {
     const turned = store().objects[0].toPlain() as unknown as { originalModels: ObjectPlain[] };
     expect(turned.originalModels[0].position.x).toBeCloseTo(0);
     expect(turned.originalModels[0].position.z).toBeCloseTo(-1);
+  });
+});
+
+describe('addDimensionByPoints', () => {
+  it('turns the dimension by the dimension rule unless given, in one undo step', () => {
+    load();
+    const from = { x: 0, y: 0, z: 0 };
+    const to = { x: 0.6, y: 0, z: 0 };
+    const id = store().addDimensionByPoints(from, to, { ordinateGroupId: 'g', ordinateIsOrigin: true, auxWidth: 0.15 });
+    const plain = store().objects.find((m) => m.id === id)!.toPlain() as ObjectPlain & { ordinateGroupId?: string; ordinateIsOrigin?: boolean };
+    expect(plain.quaternion).toEqual(dimensionQuaternionFromPoints(from, to));
+    expect(plain.size).toEqual({ x: 0.15, y: 0, z: 0.6 });
+    expect(plain.position).toEqual({ x: 0.3, y: 0, z: 0 });
+    expect([plain.ordinateGroupId, plain.ordinateIsOrigin]).toEqual(['g', true]);
+    expect(history().undoStack).toHaveLength(1);
+    const given = { x: 0, y: 0, z: 1, w: 0 };
+    const turnedId = store().addDimensionByPoints(from, to, { quaternion: given });
+    expect(store().objects.find((m) => m.id === turnedId)!.quaternion).toEqual(given);
   });
 });

@@ -11,6 +11,7 @@ import { settleArranging } from './arrangeGuard';
 import * as clipboard from './clipboardActions';
 import { resetDisplayIdCounter } from './displayIds';
 import { ANIM_PAUSE_MS, ANIM_STEP_MS, instantiateModel, selectedPlainsOf, type DocumentAccess } from './documentAccess';
+import { dimensionQuaternionFromPoints } from './dimensionOrientation';
 import { editorStore, type PictureData } from './editorStore';
 import { historyStore } from './historyStore';
 import { layerStore, type FolderEdit } from './layerStore';
@@ -416,7 +417,8 @@ export const objectStore = createStore<ObjectState>()(
         return step(() => {
           const { quaternion, auxWidth, ...rest } = options;
           const plain = createDimensionPlain(from, to, { ...rest, auxWidth, layerId: activeLayerId() });
-          const record = quaternion ? ({ ...plain, quaternion: { ...quaternion } } as ObjectPlain) : plain;
+          const turned = quaternion ?? dimensionQuaternionFromPoints(from, to);
+          const record = { ...plain, quaternion: { ...turned } } as ObjectPlain;
           return append(record)?.id ?? plain.id;
         });
       },

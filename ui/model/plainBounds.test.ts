@@ -14,6 +14,7 @@ import {
   createExtrudePlain,
   createLumberPlain,
   createPolygonPlain,
+  createProtractorPlain,
   createScrewPlain,
   createTubePlain,
   createWaveBoardPlain,
@@ -68,6 +69,8 @@ describe('bounds of records read from files and the clipboard', () => {
     ['a far comment arrow', createCommentPlain('c', { x: 0, y: 5e5, z: 0 }), 'arrowPoint', { x: 0, y: 1000, z: 0 }],
     ['a huge legacy standard size', createLumberPlain({ legacyStandardSize: { x: 1, y: 1, z: 1e7 } }), 'legacyStandardSize', { x: 1, y: 1, z: 100 }],
     ['a giant font', createCommentPlain('c', { x: 0, y: 0, z: 0 }, { fontSize: 1e9 }), 'fontSize', 1000],
+    ['a protractor angle below the range', createProtractorPlain({ angle: -250 }), 'angle', 1],
+    ['a protractor angle beyond the range', createProtractorPlain({ angle: 360 }), 'angle', 359],
     ['extruded text of 10 000 characters', createExtrudePlain({ extrudeShape: 'text', text: 'W'.repeat(10_000) }), 'text', 'W'.repeat(256)],
   ])('clamps %s', (_label, plain, name, expected) => {
     const result = read(plain);

@@ -17,6 +17,9 @@ export const PLAIN_BOUNDS = Object.freeze({
   maxScrewLengthM: SCREW_TABLE_RANGE_MM[1] / 1000,
   /** Text size of annotations, millimetres. */
   maxFontSizeMm: 1000,
+  /** A protractor keeps an opening: whichever way its angle is set (drag, wheel, typed, read), degrees. */
+  minProtractorAngleDeg: 1,
+  maxProtractorAngleDeg: 359,
   /** One cut per box edge, per rim and per end: more only repeats work that grows with the cube of the count. */
   maxEdgeCuts: 12,
   maxRoundEdgeCuts: 2,
@@ -32,6 +35,7 @@ const SIZE: Range = [-PLAIN_BOUNDS.maxSizeM, PLAIN_BOUNDS.maxSizeM];
 const PLACE: Range = [-PLAIN_BOUNDS.maxPositionM, PLAIN_BOUNDS.maxPositionM];
 const FONT: Range = [-PLAIN_BOUNDS.maxFontSizeMm, PLAIN_BOUNDS.maxFontSizeMm];
 const SCREW_LENGTH: Range = [PLAIN_BOUNDS.minScrewLengthM, PLAIN_BOUNDS.maxScrewLengthM];
+const PROTRACTOR_ANGLE: Range = [PLAIN_BOUNDS.minProtractorAngleDeg, PLAIN_BOUNDS.maxProtractorAngleDeg];
 
 /** Number fields of each type that are lengths, with their range. */
 const NUMBER_FIELDS: Record<string, ReadonlyArray<readonly [string, Range]>> = {
@@ -48,7 +52,10 @@ const NUMBER_FIELDS: Record<string, ReadonlyArray<readonly [string, Range]>> = {
     ['screwPosition', SIZE],
   ],
   dimension: [['fontSize', FONT]],
-  protractor: [['fontSize', FONT]],
+  protractor: [
+    ['fontSize', FONT],
+    ['angle', PROTRACTOR_ANGLE],
+  ],
   comment: [['fontSize', FONT]],
   textBoard: [['fontSize', FONT]],
 };

@@ -57,6 +57,9 @@ export const OBJECT_TYPES = [
 ] as const;
 export type ObjectType = (typeof OBJECT_TYPES)[number];
 
+/** Solid parts: what is cut, counted and drawn with edges; screws and annotations are not. */
+export const SOLID_PART_TYPES: ReadonlySet<ObjectType> = new Set<ObjectType>(OBJECT_TYPES.slice(0, OBJECT_TYPES.indexOf('screw')));
+
 export const EDGE_CUT_MODES = ['cut', 'chamfer45', 'round', 'roundEllipse'] as const;
 export type EdgeCutMode = (typeof EDGE_CUT_MODES)[number];
 

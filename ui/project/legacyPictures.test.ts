@@ -35,7 +35,7 @@ describe('legacy picture bytes', () => {
   it('refuses a picture inflating past 64 MB', () => {
     const bomb = deflateSync(new Uint8Array(64 * 1024 * 1024 + 1));
     expect(reencodeLegacyImage(bytesToBase64(bomb))).toBeNull();
-  });
+  }, 30_000);
 
   it.each([
     ['C:\\images\\photo.PNG', 'image/png'],

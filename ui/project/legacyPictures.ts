@@ -1,44 +1,23 @@
 // Legacy picture bytes (base64 of raw-deflated data) re-encoded as the editor keeps them (base64 of zlib data).
-import { Inflate, Unzlib, zlibSync } from 'fflate';
+import { zlibSync } from 'fflate';
 import { base64ToBytes, bytesToBase64 } from '../platform/bytes';
+import { inflateBounded } from './boundedInflate';
+import { mimeFromFileName } from './pictureTypes';
 
 /** Largest inflated picture or thumbnail the import accepts. */
 export const LEGACY_INFLATE_LIMIT = 64 * 1024 * 1024;
-
-// Small input steps keep one step's output bounded (deflate expands at most about 1032 times).
-const INPUT_STEP = 16 * 1024;
 
 /**
  * Inflates raw-deflated (or, with zlib, zlib-wrapped) bytes, stopping as soon as the output
  * passes the limit. Null when the data is damaged, truncated or too large.
  */
 export function inflateCapped(data: Uint8Array, zlib: boolean, limit = LEGACY_INFLATE_LIMIT): Uint8Array | null {
-  const chunks: Uint8Array[] = [];
-  let total = 0;
-  let ended = false;
-  const sink = (chunk: Uint8Array, final: boolean) => {
-    total += chunk.length;
-    if (total <= limit) chunks.push(chunk);
-    if (final) ended = true;
-  };
-  const stream = zlib ? new Unzlib(sink) : new Inflate(sink);
+  if (data.length === 0) return null;
   try {
-    for (let i = 0; i < data.length && total <= limit; i += INPUT_STEP) {
-      const end = Math.min(data.length, i + INPUT_STEP);
-      stream.push(data.subarray(i, end), end === data.length);
-    }
-    if (data.length === 0) return null;
+    return inflateBounded(data, zlib ? 'zlib' : 'raw', limit);
   } catch {
     return null;
   }
-  if (total > limit || !ended) return null;
-  const out = new Uint8Array(total);
-  let at = 0;
-  for (const c of chunks) {
-    out.set(c, at);
-    at += c.length;
-  }
-  return out;
 }
 
 export function decodeBase64(text: string): Uint8Array | null {
@@ -62,19 +41,7 @@ export function reencodeLegacyImage(base64: string, limit = LEGACY_INFLATE_LIMIT
   return zlib && zlib.length > 0 ? base64.replace(/\s+/g, '') : null;
 }
 
-const IMAGE_TYPES: Record<string, string> = {
-  png: 'image/png',
-  jpg: 'image/jpeg',
-  jpeg: 'image/jpeg',
-  gif: 'image/gif',
-  bmp: 'image/bmp',
-  webp: 'image/webp',
-};
-
 /** The image type by the extension of the old image path; PNG for anything else. */
 export function legacyImageMimeType(imagePath: string | null): string {
-  const name = (imagePath ?? '').trim().split(/[\\/]/).pop() ?? '';
-  const dot = name.lastIndexOf('.');
-  const ext = dot < 0 ? '' : name.slice(dot + 1).toLowerCase();
-  return Object.hasOwn(IMAGE_TYPES, ext) ? IMAGE_TYPES[ext] : 'image/png';
+  return mimeFromFileName((imagePath ?? '').trim().split(/[\\/]/).pop() ?? '');
 }

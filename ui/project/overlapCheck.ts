@@ -8,27 +8,12 @@ import { editorStore } from '../model/editorStore';
 import { layerStore } from '../model/layerStore';
 import { effectiveLayerFlag, findLayer } from '../model/layerTree';
 import { objectStore } from '../model/objectStore';
-import type { LayerRecord, ObjectType, Quat, Vec3 } from '../model/types';
+import { SOLID_PART_TYPES, type LayerRecord, type ObjectType, type Quat, type Vec3 } from '../model/types';
 
 export const POSITION_TOLERANCE_M = 1e-4;
 export const SIZE_TOLERANCE_M = 1e-4;
 export const QUATERNION_TOLERANCE = 1e-5;
 
-/** Solid parts, the things cut lists count; annotations, screws, pictures and texts are not. */
-export const OVERLAP_PART_TYPES: ReadonlySet<ObjectType> = new Set<ObjectType>([
-  'lumber',
-  'board',
-  'cylinder',
-  'roundBoard',
-  'tube',
-  'waveBoard',
-  'wireMesh',
-  'steelProfile',
-  'extrude',
-  'polygon',
-  'boolean',
-  'merged',
-]);
 
 /** What the check reads of an object. */
 export interface OverlapCandidate {
@@ -76,7 +61,7 @@ function folderAccess(layers: readonly LayerRecord[]): (layerId: number) => bool
 /** The duplicates among the objects, in the order found: only parts, only of the same type. */
 export function findOverlappingObjects<T extends OverlapCandidate>(objects: readonly T[], layers: readonly LayerRecord[]): T[] {
   const folderOpen = folderAccess(layers);
-  const taking = objects.filter((o) => OVERLAP_PART_TYPES.has(o.type as ObjectType) && o.visible && !o.locked && folderOpen(o.layerId));
+  const taking = objects.filter((o) => SOLID_PART_TYPES.has(o.type as ObjectType) && o.visible && !o.locked && folderOpen(o.layerId));
   const reported = new Set<T>();
   const found: T[] = [];
   for (let i = 0; i < taking.length; i++) {

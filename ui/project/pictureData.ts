@@ -5,9 +5,9 @@ import { base64ToBytes, bytesToBase64 } from '../platform/bytes';
 import { isDesktopHost } from '../platform/desktopHost';
 import { inflateBounded, InflateLimitError } from './boundedInflate';
 import { openImageDialog } from './fileDialogs';
+import { mimeFromFileName, isPictureMimeType, type PictureMimeType } from './pictureTypes';
 
-export const PICTURE_MIME_TYPES = ['image/png', 'image/jpeg', 'image/gif', 'image/bmp', 'image/webp'] as const;
-export type PictureMimeType = (typeof PICTURE_MIME_TYPES)[number];
+export { PICTURE_MIME_TYPES, isPictureMimeType, mimeFromFileName, type PictureMimeType } from './pictureTypes';
 
 /** No stored picture inflates beyond this; a larger one counts as unreadable. */
 export const MAX_PICTURE_BYTES = 64 * 1024 * 1024;
@@ -32,25 +32,6 @@ export interface ImageSize {
 /** Decodes an image from its data address and gives its natural size. */
 export type ImageSizeDecoder = (dataUrl: string) => Promise<ImageSize>;
 
-export function isPictureMimeType(value: string): value is PictureMimeType {
-  return (PICTURE_MIME_TYPES as readonly string[]).includes(value);
-}
-
-const MIME_BY_EXTENSION: Record<string, PictureMimeType> = {
-  png: 'image/png',
-  jpg: 'image/jpeg',
-  jpeg: 'image/jpeg',
-  gif: 'image/gif',
-  bmp: 'image/bmp',
-  webp: 'image/webp',
-};
-
-/** The image type by the text after the last dot, in any case; PNG for anything else. */
-export function mimeFromFileName(name: string): PictureMimeType {
-  const dot = name.lastIndexOf('.');
-  const extension = dot < 0 ? '' : name.slice(dot + 1).toLowerCase();
-  return Object.hasOwn(MIME_BY_EXTENSION, extension) ? MIME_BY_EXTENSION[extension] : 'image/png';
-}
 
 /** The page's own image decoder: an image element loaded from the data address. */
 export const decodeImageInPage: ImageSizeDecoder = (dataUrl) =>

@@ -1,7 +1,13 @@
 // The one place where the page's parts are joined, once, before the interface renders: the host
 // into the base layer, the 3D engine into the stores and the keyboard, and the user's keys into
 // the command registry.
+import { setImportCatalogTab } from '../catalog/ImportPartDialog';
+import { PartsCatalogTab } from '../catalog/onlineParts';
 import { buildPolygonPreview } from '../catalog/polygonPreview';
+// the annotation mesh builders register themselves with the model
+import '../annotations';
+import { linkDimensionTools } from '../annotations/dimensionToolLink';
+import { linkPlacementTools } from '../annotations/placementToolsLink';
 import { applyShortcutOverridesFromSettings, registerShortcutOverridesConsumer } from '../foundation/settingsStore';
 import { resolveStandardSize } from '../catalog/standardLookup';
 import type { AppMode } from '../model/appModeStore';
@@ -42,6 +48,12 @@ export function composeApplication(): EditorEngine {
   linkManipulatorWheel(engine, manipulator, balloon.controller, edgeTools.set);
   // mesh parts chosen in the catalogue show in the placement preview
   PreviewSpace.setPolygonBuilder(buildPolygonPreview);
+  // the import panel offers the online parts catalogue
+  setImportCatalogTab(PartsCatalogTab);
+  // dimensions by two points, by faces and in ordinate chains
+  linkDimensionTools(engine);
+  // the measure, protractor and screw tools, and the buttons under a selected screw
+  linkPlacementTools(engine);
   composed = engine;
   return engine;
 }

@@ -1,5 +1,6 @@
 // The libraries the application root loads once it is on screen. Each load fails alone with its
 // warning; a load whose subsystem is not built yet is skipped.
+import { LOCAL_FONT_PREFIX } from '../annotations/annotationText';
 import { isDesktopHost } from '../platform/desktopHost';
 import { i18n, regionOf } from '../foundation/i18n';
 import { settingsStore } from '../foundation/settingsStore';
@@ -19,7 +20,7 @@ import { laterExport, laterStore } from './laterModules';
 type Alive = () => boolean;
 type AnyFn = (...args: never[]) => unknown;
 
-export const LOCAL_FONT_PREFIX = 'local:';
+export { LOCAL_FONT_PREFIX };
 
 async function callLater<F extends AnyFn>(folder: string, name: string, ...args: Parameters<F>): Promise<{ found: boolean; value?: Awaited<ReturnType<F>> }> {
   const fn = await laterExport<F>(folder, name);

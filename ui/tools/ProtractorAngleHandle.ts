@@ -1,11 +1,12 @@
 // The protractor's angle handle: an arrow on the arc that sets the angle by
 // dragging or by the wheel, with one range for the drag, the wheel and the balloon.
 import { Group, Quaternion, Vector3, type Raycaster } from 'three';
+import { PLAIN_BOUNDS } from '../model/plainBounds';
 import type { ArrowFactory, ArrowHandleLike } from './ResizeHandles';
 
-/** A protractor keeps an opening: 0° and 360° are no angle it can show. */
-export const PROTRACTOR_MIN_ANGLE = 1;
-export const PROTRACTOR_MAX_ANGLE = 359;
+/** A protractor keeps an opening: 0° and 360° are no angle it can show (the record's own range). */
+export const PROTRACTOR_MIN_ANGLE = PLAIN_BOUNDS.minProtractorAngleDeg;
+export const PROTRACTOR_MAX_ANGLE = PLAIN_BOUNDS.maxProtractorAngleDeg;
 export const PROTRACTOR_WHEEL_STEP_DEG = 0.1;
 export const PROTRACTOR_BALLOON_STEP_DEG = 0.1;
 

@@ -24,7 +24,7 @@ import type { Vec3 } from '../model/types';
 import { AutoQuality, FpsMeter } from './autoQuality';
 import type { FrameClock } from './frameClock';
 import { CameraRig, HOME_CAMERA_TARGET, isViewFace, type ViewFace } from './cameraRig';
-import { EngineKeys, applyVisibilityShortcut, type CommandKeyHandler } from './engineKeys';
+import { EngineKeys, applyVisibilityShortcut, type CommandKeyHandler, type ToolKeyHook } from './engineKeys';
 import { followEditorStores } from './engineStoreFollow';
 import { setMaxAnisotropy } from './materials';
 import { ImportPreview } from './importPreview';
@@ -325,6 +325,19 @@ export class EditorEngine implements SceneSink {
   }
   setManipulatorVisible(on: boolean): void {
     this.drags.setManipulatorVisible(on);
+  }
+  /** Keys of a placement tool, asked before the defaults; returns the removal. */
+  addToolKeyHook(hook: ToolKeyHook): () => void {
+    const hooks = this.keys.toolKeyHooks;
+    if (!hooks.includes(hook)) hooks.push(hook);
+    return () => {
+      const at = hooks.indexOf(hook);
+      if (at >= 0) hooks.splice(at, 1);
+    };
+  }
+  /** The hover target under the pointer (the last one picked), or null. */
+  getHoverPlacementTarget(): HoverTarget | null {
+    return this.hover?.target ?? null;
   }
   addFrameHook(hook: FrameHook): () => void {
     if (!this.frameHooks.includes(hook)) this.frameHooks.push(hook);

@@ -38,6 +38,13 @@ export function meshObjectSize(mesh: Object3D): Vector3 {
 /** Offsets the selected meshes to a snap point; returns whether it snapped (snap dots are its own). */
 export type MoveSnapper = (ids: readonly string[], cameraDistance: number) => boolean;
 
+/** Told when a length handle (z) of the scale tool starts, moves and ends a drag; ids are the selection. */
+export interface LengthResizeObserver {
+  begin(ids: readonly string[]): void;
+  update(ids: readonly string[]): void;
+  end(ids: readonly string[]): void;
+}
+
 /** Snaps a resized face to the parts around it and shows the dots; null when it does not snap. */
 export type ResizeSnapper = (
   mesh: Object3D,
@@ -91,6 +98,9 @@ export class DragEdits {
   private moveSnapper: MoveSnapper | null = null;
   private clearSnap: (() => void) | null = null;
   private resizeSnapper: ResizeSnapper | null = null;
+  private readonly lengthResizeObservers: LengthResizeObserver[] = [];
+  /** The selection whose length drag the observers were told of, until it ends. */
+  private lengthResizeIds: readonly string[] | null = null;
   private multiResize = new Map<ResizeDirection, MultiResizeTarget[]>();
   /** The last size the resize handle asked for, before any snap (Shift works it out again). */
   private lastResize: { size: Vector3; position: Vector3; face: ResizeDirection } | null = null;
@@ -139,9 +149,21 @@ export class DragEdits {
     this.clearSnap = clear;
   }
 
+  /** Adds an observer of length drags; returns its removal. */
+  addLengthResizeObserver(observer: LengthResizeObserver): () => void {
+    if (!this.lengthResizeObservers.includes(observer)) this.lengthResizeObservers.push(observer);
+    return () => {
+      const at = this.lengthResizeObservers.indexOf(observer);
+      if (at >= 0) this.lengthResizeObservers.splice(at, 1);
+    };
+  }
+
   setResizeSnapper(snapper: ResizeSnapper | null): void {
     this.resizeSnapper = snapper;
   }
+
+  /** The label beside a protractor while its angle is dragged (plugged in by the annotations). */
+  angleDragOverlay: { update(id: string, angle: number): void; end(): void } | null = null;
 
   get isDragActive(): boolean {
     return this.dragging;
@@ -475,7 +497,11 @@ export class DragEdits {
     this.clearSnap?.();
     this.shiftHeld = false;
     this.host.manipulator?.hideBalloon();
+    this.angleDragOverlay?.end();
     objectStore.getState().commitPendingSnapshot();
+    const lengthIds = this.lengthResizeIds;
+    this.lengthResizeIds = null;
+    if (lengthIds) for (const o of this.lengthResizeObservers) o.end(lengthIds);
     this.startStates.clear();
     this.dragging = false;
     this.reattachManipulatorToSelection();
@@ -544,6 +570,13 @@ export class DragEdits {
       store.updateObject(target.id, { size: vec(next.size), position: vec(next.position) });
     }
     this.host.manipulator?.updateBalloonValue(size[axis]);
+    if (axis === 'z' && this.lengthResizeObservers.length > 0) {
+      if (!this.lengthResizeIds) {
+        this.lengthResizeIds = [...this.selectedIds()];
+        for (const o of this.lengthResizeObservers) o.begin(this.lengthResizeIds);
+      }
+      for (const o of this.lengthResizeObservers) o.update(this.lengthResizeIds);
+    }
   }
 
   /** The protractor's angle handle moved: the new angle, live (the drag's end commits it). */
@@ -551,6 +584,7 @@ export class DragEdits {
     const primary = this.primaryId();
     if (!primary || this.host.modelOf(primary)?.type !== 'protractor') return;
     objectStore.getState().updateObject(primary, { angle });
+    this.angleDragOverlay?.update(primary, angle);
     this.host.manipulator?.updateBalloonValue(angle);
   }
 

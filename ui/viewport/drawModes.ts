@@ -1,12 +1,11 @@
 // The four draw modes applied to one mesh.
+import { SOLID_PART_TYPES } from '../model/types';
 import type { Material, Object3D } from 'three';
 import type { DrawMode } from '../model/editorStore';
 
 export const EDGE_ON_TOP_RENDER_ORDER = 10;
 
-export const EDGED_PART_TYPES = new Set([
-  'lumber', 'board', 'cylinder', 'roundBoard', 'tube', 'waveBoard', 'wireMesh', 'steelProfile', 'polygon', 'boolean', 'merged', 'extrude',
-]);
+export const EDGED_PART_TYPES: ReadonlySet<string> = SOLID_PART_TYPES;
 
 function materialsOf(o: Object3D): Material[] {
   const m = (o as unknown as { material?: Material | Material[] }).material;

@@ -48,8 +48,12 @@ function isMacPlatform(): boolean {
   return typeof navigator !== 'undefined' && /Mac/i.test(navigator.platform ?? navigator.userAgent ?? '');
 }
 
+/** A placement tool's own keys (Enter, Escape) before the defaults; true when taken. */
+export type ToolKeyHook = (tool: string, event: KeyboardEvent) => boolean;
+
 export class EngineKeys {
   commandKeyHandler: CommandKeyHandler | null = null;
+  readonly toolKeyHooks: ToolKeyHook[] = [];
   /** Wheel steps on a hovered handle: the manipulator takes them when it is a `WheelEditTarget`. */
   readonly wheelEdits: WheelEdits;
 
@@ -122,6 +126,15 @@ export class EngineKeys {
       event.preventDefault();
       applyVisibilityShortcut(event.shiftKey);
       return;
+    }
+    if (!ctrl) {
+      const tool = editorStore.getState().toolMode;
+      for (const hook of this.toolKeyHooks) {
+        if (hook(tool, event)) {
+          event.preventDefault();
+          return;
+        }
+      }
     }
     if (this.commandKeyHandler?.(event, mode)) return;
     if (ctrl && event.shiftKey && event.code === 'KeyZ') {

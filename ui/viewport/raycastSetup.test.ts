@@ -1,6 +1,9 @@
 // @vitest-environment happy-dom
 import { afterEach, describe, expect, it } from 'vitest';
 import { BoxGeometry, LineSegments, Mesh, MeshBasicMaterial, type BufferGeometry } from 'three';
+import { LineMaterial } from 'three/examples/jsm/lines/LineMaterial.js';
+import { LineSegments2 } from 'three/examples/jsm/lines/LineSegments2.js';
+import { LineSegmentsGeometry } from 'three/examples/jsm/lines/LineSegmentsGeometry.js';
 import { objectStore } from '../model/objectStore';
 import { EditorEngine } from './EditorEngine';
 import { buildBoundsTrees } from './raycastSetup';
@@ -29,6 +32,15 @@ describe('bounds trees', () => {
     expect(shared.index).toBe(index);
     shared.dispose();
     expect(treeOf(shared)).toBeUndefined();
+  });
+
+  it('none for screen-space lines (instanced geometry): building it would throw', () => {
+    const wide = new LineSegments2(new LineSegmentsGeometry().setPositions([0, 0, 0, 1, 0, 0]), new LineMaterial());
+    const holder = new Mesh(new BoxGeometry(1, 1, 1), new MeshBasicMaterial());
+    holder.add(wide);
+    expect(() => buildBoundsTrees(holder)).not.toThrow();
+    expect(treeOf(wide.geometry)).toBeUndefined();
+    expect(treeOf(holder.geometry)).toBeDefined();
   });
 
   it('the engine builds them for the meshes it registers, and for the new geometry of a live resize', () => {

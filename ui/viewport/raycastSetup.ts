@@ -1,6 +1,6 @@
 // Ray tests of every mesh go through bounding-volume trees when a geometry
 // has one built; otherwise they fall back to the per-triangle test.
-import { BufferGeometry, Mesh, type Object3D } from 'three';
+import { BufferGeometry, Mesh, type InstancedBufferGeometry, type Object3D } from 'three';
 import { MeshBVH, acceleratedRaycast, computeBoundsTree, disposeBoundsTree } from 'three-mesh-bvh';
 
 let installed = false;
@@ -30,6 +30,8 @@ export function buildBoundsTrees(root: Object3D): void {
     const geometry = mesh.geometry;
     const position = geometry?.getAttribute('position');
     if (!geometry || !position || position.count < 3 || geometry.boundsTree) return;
+    // Instanced geometries (screen-space lines, glyphs) are not triangle lists of their own.
+    if ((geometry as InstancedBufferGeometry).isInstancedBufferGeometry) return;
     // Indirect: the geometry's own index (and triangle order) stays as built.
     geometry.boundsTree = new MeshBVH(geometry, { indirect: true });
     geometry.addEventListener('dispose', dropTree);

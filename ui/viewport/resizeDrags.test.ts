@@ -43,6 +43,31 @@ function dragWidthBy(primary: string, dx: number, init: MouseEventInit = {}, rel
   return end;
 }
 
+describe('length drags are told to their observers', () => {
+  it('once at the first length step, at every step, and at the end; width steps are not told', () => {
+    const id = addPart('board', { x: 0, y: 0.5, z: 0 }, { x: 0.4, y: 0.02, z: 0.3 });
+    editorStore.getState().setToolMode('scale');
+    t.engine.selectObject(id);
+    const calls: string[] = [];
+    const remove = t.engine.drags.addLengthResizeObserver({
+      begin: (ids) => calls.push(`begin ${ids.join()}`),
+      update: (ids) => calls.push(`update ${ids.join()}`),
+      end: (ids) => calls.push(`end ${ids.join()}`),
+    });
+    t.engine.drags.beginDrag();
+    t.engine.drags.handleManipulatorResize(new Vector3(0.5, 0.02, 0.3), new Vector3(0.05, 0.5, 0), 'xPlus');
+    t.engine.drags.handleManipulatorResize(new Vector3(0.5, 0.02, 0.4), new Vector3(0.05, 0.5, 0.05), 'zPlus');
+    t.engine.drags.handleManipulatorResize(new Vector3(0.5, 0.02, 0.5), new Vector3(0.05, 0.5, 0.1), 'zPlus');
+    t.engine.drags.finishDrag();
+    expect(calls).toEqual([`begin ${id}`, `update ${id}`, `update ${id}`, `end ${id}`]);
+    remove();
+    t.engine.drags.beginDrag();
+    t.engine.drags.handleManipulatorResize(new Vector3(0.5, 0.02, 0.6), new Vector3(0.05, 0.5, 0.15), 'zPlus');
+    t.engine.drags.finishDrag();
+    expect(calls).toHaveLength(4);
+  });
+});
+
 describe('resize handles in the scale tool', () => {
   it('show on the selected part only in the scale tool', () => {
     const id = addPart('board', { x: 0, y: 0.5, z: 0 }, { x: 0.4, y: 0.02, z: 0.3 });

@@ -1,6 +1,7 @@
 // Selection in the viewport: the selected mesh and the models' highlight
 // flags, click picking, the selection frame, hover, and the mouse presses
 // that lead to them. The selection itself lives in the editor store.
+import { SOLID_PART_TYPES } from '../model/types';
 import {
   Box3,
   Raycaster,
@@ -52,6 +53,16 @@ export interface EdgeFrameHooks {
 /** A right press in an annotation tool; true when the tool used it. */
 export type AnnotationRightPressHandler = (tool: string, event: MouseEvent) => boolean;
 
+/** Pointer events of a placement tool; each returns true when the tool used it. */
+export interface AnnotationToolHooks {
+  /** A left click (press and release without a frame) on the canvas, before the click selection. */
+  click?(tool: string, event: MouseEvent): boolean;
+  /** A right press, before the engine's own use of it. */
+  rightPress?(tool: string, event: MouseEvent): boolean;
+  /** A pointer move without buttons, after the hover target was picked. */
+  move?(tool: string, event: MouseEvent): void;
+}
+
 // The selection and hover looks are the models' own; the viewport names them too.
 export {
   PRIMARY_SELECTION_COLOR,
@@ -64,9 +75,7 @@ export {
 } from '../model/appearance';
 export const HOVER_COLOR = 0xffcc00;
 
-const SOLID_TYPES = new Set([
-  'lumber', 'board', 'cylinder', 'roundBoard', 'tube', 'waveBoard', 'wireMesh', 'steelProfile', 'polygon', 'boolean', 'merged', 'extrude',
-]);
+const SOLID_TYPES: ReadonlySet<string> = SOLID_PART_TYPES;
 
 const MARQUEE_STYLE: Partial<CSSStyleDeclaration> = {
   position: 'fixed',
@@ -127,6 +136,7 @@ export class ViewSelection {
   /** A right press on a quarter-turn cube holds the orbit until the right button is released. */
   private rightCubeRotateControlsPaused = false;
   private annotationRightPress: AnnotationRightPressHandler | null = null;
+  private readonly toolHooks: AnnotationToolHooks[] = [];
   private pressHooks: PressToolHooks = {};
   private commentEditOpener: ((id: string, canvasX: number, canvasY: number) => boolean) | null = null;
   private readonly ndc = new Vector2();
@@ -435,6 +445,15 @@ export class ViewSelection {
     this.annotationRightPress = handler;
   }
 
+  /** Adds a placement tool's pointer hooks; returns their removal. */
+  addAnnotationToolHooks(hooks: AnnotationToolHooks): () => void {
+    if (!this.toolHooks.includes(hooks)) this.toolHooks.push(hooks);
+    return () => {
+      const at = this.toolHooks.indexOf(hooks);
+      if (at >= 0) this.toolHooks.splice(at, 1);
+    };
+  }
+
   setPressToolHooks(hooks: PressToolHooks): void {
     this.pressHooks = hooks;
   }
@@ -485,7 +504,7 @@ export class ViewSelection {
     const port = engine.manipulator;
     if (e.button === 2) {
       const tool = this.store.toolMode;
-      if (this.annotationRightPress?.(tool, e)) {
+      if (this.annotationRightPress?.(tool, e) || this.toolHooks.some((h) => h.rightPress?.(tool, e) === true)) {
         e.preventDefault();
         e.stopPropagation();
         return;
@@ -567,6 +586,8 @@ export class ViewSelection {
       engine.renderer.domElement.style.cursor = overHandle ? 'pointer' : '';
       if (overHandle) this.clearHover();
       else this.updateHoverHighlight(e.clientX, e.clientY);
+      const tool = this.store.toolMode;
+      for (const hooks of this.toolHooks) hooks.move?.(tool, e);
     }
     if (!this.gesture.active) return;
     if ((e.buttons & 1) === 0) {
@@ -606,6 +627,8 @@ export class ViewSelection {
     const kind = this.gesture.release(e.clientX, e.clientY);
     this.removeSelectionBox();
     if (kind === 'click') {
+      const tool = this.store.toolMode;
+      if (onCanvas && !usedByGizmo && this.toolHooks.some((h) => h.click?.(tool, e) === true)) return;
       if (onCanvas && !usedByGizmo) this.performClickSelection(e);
       return;
     }
