@@ -41,7 +41,6 @@ import {
 } from './standardPanelTabs';
 import { standardPriceText } from './standardPrice';
 import { StandardSetManagerModal } from './StandardSetManagerModal';
-import { standardSetFileDialogs } from './standardSetFileDialogs';
 import { standardSetStore } from './standardSetStore';
 import { groupStandardsByName, standardSizeText } from './standardSizeText';
 import { isPrinterPartsSetId, type Standard } from './standardTypes';
@@ -398,7 +397,6 @@ export function StandardPanel() {
         open={managerOpen}
         onClose={() => setManagerOpen(false)}
         onEditSet={(setId) => void openStandardEditor(setId)}
-        fileDialogs={standardSetFileDialogs}
       />
     </div>
   );
