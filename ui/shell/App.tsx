@@ -4,6 +4,8 @@ import { lazy, Suspense, useEffect, useRef } from 'react';
 import { useStore } from 'zustand';
 import { ImportPartDialog } from '../catalog/ImportPartDialog';
 import { flushStandardSaves } from '../catalog/standardSaveQueue';
+import { isStandardPanelShown } from '../catalog/standardPanelTabs';
+import { leftPanelStore } from '../model/leftPanelStore';
 import { ConfirmDialogHost } from '../foundation/ConfirmDialogHost';
 import { isDesktopHost } from '../platform/desktopHost';
 import { SnackbarProvider } from '../foundation/SnackbarProvider';
@@ -183,7 +185,8 @@ export function App() {
   const mode = useAppMode();
   const manipulators = mode === 'design' || mode === 'movable';
   useEffect(() => {
-    EditorEngine.getInstance().setManipulatorVisible(manipulators);
+    // the standard panel, opened out, keeps them hidden (it mounts before this runs)
+    EditorEngine.getInstance().setManipulatorVisible(manipulators && !isStandardPanelShown(leftPanelStore.getState()));
   }, [manipulators]);
   const route = useHashRoute();
   useStartupEffects();

@@ -6,6 +6,7 @@ import { useLanguage } from '../foundation/i18nContext';
 import { useNarrowContainer } from '../foundation/widthQueries';
 import { Tooltip } from '../foundation/Tooltip';
 import { leftPanelStore, type LeftPanelTab } from '../model/leftPanelStore';
+import { StandardPanel } from '../catalog/StandardPanel';
 import { laterComponent } from './laterModules';
 import { LaterSlot } from './LaterSlot';
 
@@ -18,7 +19,7 @@ export const LEFT_PANEL_TABS: { tab: LeftPanelTab; label: string; tip: string; e
 const CONTENT: Record<LeftPanelTab, ComponentType | null> = {
   scene: laterComponent('LayerTreePanel'),
   paint: laterComponent('PaintPanel'),
-  standard: laterComponent('StandardPanel'),
+  standard: StandardPanel,
 };
 
 /** A click on the open tab folds the panel; any other click opens that tab. */

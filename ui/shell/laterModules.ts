@@ -118,7 +118,6 @@ const componentModules = import.meta.glob<AnyModule>([
   '../panels/LayerTreePanel.tsx',
   '../panels/DeflectionDialog.tsx',
   '../paint/PaintPanel.tsx',
-  '../catalog/StandardPanel.tsx',
   '../motion/SnapAlbumPanel.tsx',
   '../motion/MovableSimulationPanel.tsx',
   '../cutlist/CutListView.tsx',
