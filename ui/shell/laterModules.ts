@@ -2,8 +2,6 @@
 // they export; a module that is not there yet simply yields nothing, and its part of the
 // interface stays empty until it lands. A subsystem that lands is imported directly instead and
 // its folder leaves these lists (laterModules.test.ts fails until it does).
-// ui/project and ui/catalog have built modules (imported directly), so only their modules still
-// to come are named here, file by file.
 import { lazy, type ComponentType, type LazyExoticComponent } from 'react';
 import { useStore, type StoreApi } from 'zustand';
 import { createStore } from 'zustand/vanilla';
@@ -13,8 +11,6 @@ type AnyModule = Record<string, unknown>;
 // Stores are small and read during render, so they load with the shell.
 const storeModules = import.meta.glob<AnyModule>(
   [
-    '../annotations/*Store.ts',
-    '!../annotations/annotationTextSizeStore.ts',
     '../account/*Store.ts',
     '../cutlist/*Store.ts',
     '../motion/*Store.ts',
